@@ -678,7 +678,11 @@ void CQuillonView::OnKeyDown(uint32_t, uint32_t, uint32_t nFlags)
 
 void CQuillonView::OnKeyUp(uint32_t, uint32_t, uint32_t nFlags)
 {
-    g_keyState[nFlags & 255] = 0;
+    const uint32_t scan = nFlags & 255;
+    // An accelerator's press stays for the frame to see, also when Alt was
+    // let go first and its letter comes up as a plain key.
+    if (!m_fakedKeys[scan])
+        g_keyState[scan] = 0;
     g_lastKey = 0;
 }
 

@@ -116,23 +116,30 @@ TEST_F(ViewInput, AltCombinationsNeverReachTheKeyTable)
 
 TEST_F(ViewInput, EveryKeyTheAcceleratorsFakedIsTakenBackWhateverCameBetween)
 {
-    // Alt+A and Alt+D, then W pressed alone, all before the next frame.
+    // Alt+A and Alt+D; Alt+R with Alt let go first, so R comes up as a
+    // plain key; then W pressed alone: all before the next frame.
     h.KeyDown(56);
     h.KeyDown(30);
     h.KeyDown(32);
     h.KeyUp(32);
     h.KeyUp(30);
     h.KeyUp(56);
+    h.KeyDown(56);
+    h.KeyDown(19);
+    h.KeyUp(56);
+    h.KeyUp(19);
     h.KeyDown(17);
     StepBetweenFrames();
     EXPECT_EQ(g_keyState[56], 1u);
     EXPECT_EQ(g_keyState[30], 1u);
     EXPECT_EQ(g_keyState[32], 1u);
+    EXPECT_EQ(g_keyState[19], 1u);
     EXPECT_EQ(g_lastKey, 17u);
     RunToNextFrame();
     EXPECT_EQ(g_keyState[56], 0u);
     EXPECT_EQ(g_keyState[30], 0u);
     EXPECT_EQ(g_keyState[32], 0u);
+    EXPECT_EQ(g_keyState[19], 0u);
     EXPECT_EQ(g_keyState[17], 1u) << "held for real";
     EXPECT_EQ(g_accelKeyFlag, 0u);
 }

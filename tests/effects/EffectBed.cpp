@@ -14,6 +14,7 @@
 #include "effects/RouteTrail.h"
 #include "fixtures/FontBuilder.h"
 #include "fixtures/RleEncoder.h"
+#include "fixtures/SampleFigure.h"
 #include "fixtures/SpellSprites.h"
 #include "fixtures/SpriteWriter.h"
 #include "fixtures/WaveWriter.h"
@@ -91,8 +92,8 @@ CArchiveBuilder Archive()
     return b;
 }
 
-// The caster's set: every action code an ability looks up, under its name
-// in the table the game selects.
+// The caster's set: every action code an ability looks up, named as the
+// sample world's artist names them; the game's own table selects them.
 void BuildCasterSet(CAnimSpriteSet& set, const CasterSetOptions& o)
 {
     std::vector<AnimDef> anims;
@@ -100,7 +101,7 @@ void BuildCasterSet(CAnimSpriteSet& set, const CasterSetOptions& o)
         if (o.missing.count(base))
             return;
         for (int d = 0; d < count; ++d)
-            anims.push_back(Anim(kCharAnimNames[base + d], steps, ticks, hitStep));
+            anims.push_back(Anim(CSampleFigure::AnimName(base + d), steps, ticks, hitStep));
     };
     for (int base : {CSpecialAbil::kCodeStand, CSpecialAbil::kCodeCounter, CSpecialAbil::kCodeAttackCast,
                      CSpecialAbil::kCodeHealCast})

@@ -5,6 +5,7 @@
 // until it stands for the ability and clicked to arm it; a click on the
 // slime uses it. Each ability's poses carry colours of their own, and the
 // presented frames show them; the server takes the ability byte for byte.
+// First the game's table of action codes is held against the world's sets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +13,11 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/QuillonView.h"
+#include "core/AnimSpriteSet.h"
 #include "core/PaletteManager.h"
 #include "fixtures/SampleFigure.h"
 #include "rules/AbilitySet.h"
@@ -28,6 +31,7 @@
 #include "world/Character.h"
 #include "world/CharacterRecord.h"
 #include "world/ObjLayer.h"
+#include "world/StageHolder.h"
 
 namespace {
 
@@ -287,6 +291,18 @@ TEST(AbilitiesPlay, TheWarriorsCounterAndDashesPlay)
     CSampleTown town;
     CDemoServer& game = town.game;
     ASSERT_TRUE(town.LogIn(false));
+    // The game's selected table finds in every figure of the world, and in
+    // the slime, the pose its artist drew for each action code, and none
+    // for a code no pose has.
+    for (int i = 0; i < Layer()->GetCharSetCount(); ++i) {
+        const CAnimSpriteSet& set = *Layer()->GetCharSet(i);
+        for (int code = 0; code < kCharAnimSlots; ++code) {
+            const std::string name = F::AnimName(code);
+            const int drawn = name.empty() ? -1 : set.FindAnimation(name.c_str());
+            EXPECT_TRUE(name.empty() || drawn >= 0) << "set " << i << " lacks " << name;
+            EXPECT_EQ(set.GetAnimIndex(code), drawn) << "set " << i << ", code " << code;
+        }
+    }
     const CAbilitySet& owned = Me()->GetAbilitySet();
     for (int id : {kAbilityPowerBreak, kAbilityGuardBreak, kAbilityCounterBreak, kAbilityPowerBreakII})
         EXPECT_TRUE(owned.IsOwned(id)) << id;

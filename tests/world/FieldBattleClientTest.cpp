@@ -1,7 +1,8 @@
 // The whole client on the sample world's stage 0 in a battle the scripted
 // server offers: when the field is left and when not, my own join echoed
 // back, the Alt accelerator on the virtual clock, a Hide on the dead, my
-// defeat's items as the server sees them and the way back to the field.
+// defeat's items as the server sees them and the way back to the field;
+// and the exit after a fall on the field or in a battle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,8 +147,9 @@ TEST_F(FieldBattleClient, OneLeaveEachWayMyEchoIsNoFighterAltAArmsAndMyDefeatRep
     const int mx = Me()->GetTileX(), my = Me()->GetTileY();
 
     // PowerBreak chosen on the action page (Ctrl+A, its first row), then
-    // Alt+A, pressed right after a frame, is still down when the next frame
-    // runs: the attack category is armed as by the ATTACK button.
+    // Alt+A, pressed right after a frame and let go Alt first, is still
+    // down when the next frame runs: the attack category is armed as by the
+    // ATTACK button.
     CtrlKey(kA);
     ASSERT_TRUE(Frames([] { return g_layerHolder.GetLayer()->IsWindowOpen(kAbilityWindow); }, 120));
     Frames([] { return false; }, 60);
@@ -160,8 +162,8 @@ TEST_F(FieldBattleClient, OneLeaveEachWayMyEchoIsNoFighterAltAArmsAndMyDefeatRep
     h.KeyDown(kAlt);
     h.KeyDown(kA);
     h.Step();
-    h.KeyUp(kA);
     h.KeyUp(kAlt);
+    h.KeyUp(kA);
     h.Step();
     ASSERT_EQ(g_gameFrameCount, frames) << "pressed and released between frames";
     EXPECT_TRUE(Frames([&] { return Me()->GetAbilitySet().GetSelectedCategory() == 1; }, 3));
@@ -252,4 +254,52 @@ TEST_F(FieldBattleClient, OneLeaveEachWayMyEchoIsNoFighterAltAArmsAndMyDefeatRep
     EXPECT_EQ(Count(sent, 5), 1);
     EXPECT_EQ(Count(std::vector<SentPacket>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(back)), 5), 1)
         << "from the battle's entry to the way back";
+}
+
+// The field is left once: when I fall on it, or when a battle takes me in.
+// The exit that follows there tells the server no second time.
+TEST(FieldLeftOnce, AFallOnTheFieldOrABattleLeavesItAndTheExitThereSendsNoSecondLeave)
+{
+    for (const bool fall : {true, false}) {
+        SCOPED_TRACE(fall ? "fallen on the field" : "taken into a battle");
+        CHarness h{5000};
+        CTestArchive archive{CSampleWorld::Builder(), false};
+        CFrameDriver drive{h};
+        Bytes record(436, 0);
+        record[R::kHp] = 90;
+        record[R::kLevel] = 5;
+        ASSERT_TRUE(LogInToField(h, kId, kX, kY, record)) << h.Server().Failure();
+        CObjLayer* layer = g_pView->m_pObjLayer;
+        TakeSentPackets();
+        const SentPacket leave = {5, kId, 0};
+        std::vector<SentPacket> sent;
+        auto leaves = [&] {
+            const std::vector<SentPacket> now = TakeSentPackets();
+            sent.insert(sent.end(), now.begin(), now.end());
+            return std::count(sent.begin(), sent.end(), leave);
+        };
+        if (fall) {
+            // My HP below 0: back to 20, off the map, off the field.
+            h.Server().Send(Concat({U16Packet(52, kId), {9, 0xFF, 0xFF, 0xFF, 0xFF}}));
+            ASSERT_TRUE(drive.Frames([&] { return leaves() > 0; }, 30));
+            const auto off = std::find(sent.begin(), sent.end(), leave);
+            ASSERT_NE(off, sent.begin());
+            EXPECT_EQ(*(off - 1), Field(9, {20, 0, 0, 0}));
+        } else {
+            h.Server().Send(W().U8(27).U16(0).U16(kBattle).U16(kX).U16(kY).U16(kSlime).U8(1)
+                                .Participant(kSlime, 171, 304, CSampleMonster::kKind, kSlime, 5));
+            ASSERT_TRUE(drive.Frames([&] { return layer->m_inBattle != 0 && layer->GetMyCharacter(); }, 100));
+        }
+        drive.Frames([] { return false; }, 10);
+        EXPECT_EQ(leaves(), 1);
+        // Ctrl+Alt: the log-out, and no leave.
+        const size_t before = sent.size();
+        h.KeyDown(kCtrl);
+        h.KeyDown(kAlt);
+        h.Step();
+        ASSERT_TRUE(IsExiting());
+        EXPECT_EQ(leaves(), 1);
+        ASSERT_GT(sent.size(), before);
+        EXPECT_EQ(sent.back(), (SentPacket{51, 'O'}));
+    }
 }
