@@ -17,7 +17,11 @@
 #include "platform/Loop.h"
 #include "platform/gtk/GtkDesktop.h"
 #include "platform/gtk/GtkDialogs.h"
+#include "platform/gtk/GtkFormDialogs.h"
 #include "support/FakeServer.h"
+
+// After the project's headers: X11's macros clash with names there.
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -189,6 +193,65 @@ TEST_F(GtkDialogs, WhileABoxIsUpItsLoopRunsTheTimersAndTheNoticesButNoClose)
     plat::Loop().Step();
     EXPECT_EQ(probe.log, "notice(box) close ");
     plat::Loop().KillTimer(&probe, 16);
+}
+
+// The window that a window of ours says it belongs to (WM_TRANSIENT_FOR),
+// an X11 id; 0 for none.
+unsigned long OwnerOf(GtkWidget* window)
+{
+    GdkAtom type = nullptr;
+    gint format = 0, length = 0;
+    guchar* data = nullptr;
+    unsigned long owner = 0;
+    if (gdk_property_get(gtk_widget_get_window(window), gdk_atom_intern_static_string("WM_TRANSIENT_FOR"),
+                         gdk_atom_intern_static_string("WINDOW"), 0, 1, FALSE, &type, &format, &length, &data) &&
+        data && format == 32 && length >= static_cast<gint>(sizeof(long)))
+        owner = *reinterpret_cast<const unsigned long*>(data);
+    g_free(data);
+    return owner;
+}
+
+// A box or a form that the window manager would stack under the game's
+// full-screen window could be neither seen nor answered, and a box holds up
+// the game: both belong to the game's window, as on the desktop the game
+// came from.
+TEST_F(GtkDialogs, BoxesAndFormsBelongToTheGamesWindow)
+{
+    GtkWidget* game = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_realize(game);
+    const unsigned long gameId = gdk_x11_window_get_xid(gtk_widget_get_window(game));
+    ASSERT_NE(gameId, 0u);
+    plat::SetGameWindow([gameId] { return gameId; });
+
+    unsigned long boxOwner = 0;
+    {
+        CBoxDriver driver([&](GtkDialog* box, int) {
+            boxOwner = OwnerOf(GTK_WIDGET(box));
+            return true;
+        });
+        plat::MessageBox("", "owned");
+    }
+    EXPECT_EQ(boxOwner, gameId);
+
+    plat::CGtkFormDialogs forms;
+    plat::FormTemplate t;
+    t.id = 130;
+    t.title = "owned form";
+    CLoopProbe probe;
+    const int handle = forms.Open(t, &probe);
+    ASSERT_GT(handle, 0);
+    unsigned long formOwner = 0;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* w = all; w; w = w->next)
+        if (std::string(gtk_window_get_title(GTK_WINDOW(w->data)) ? gtk_window_get_title(GTK_WINDOW(w->data)) : "") ==
+            "owned form")
+            formOwner = OwnerOf(GTK_WIDGET(w->data));
+    g_list_free(all);
+    EXPECT_EQ(formOwner, gameId);
+    forms.Destroy(handle);
+
+    plat::SetGameWindow(nullptr);
+    gtk_widget_destroy(game);
 }
 
 }  // namespace

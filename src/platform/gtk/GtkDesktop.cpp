@@ -1,6 +1,11 @@
 #include "platform/gtk/GtkDesktop.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <utility>
 
 #include "platform/Loop.h"
 
@@ -10,6 +15,12 @@ namespace {
 
 // How often the loop is pumped while a box is up.
 constexpr unsigned kBoxPumpMs = 10;
+
+std::function<unsigned long()>& GameWindow()
+{
+    static std::function<unsigned long()> window;
+    return window;
+}
 
 gboolean PumpLoop(gpointer)
 {
@@ -28,6 +39,27 @@ bool GtkDesktopReady()
         return gtk_init_check(nullptr, nullptr) != FALSE;
     }();
     return ready;
+}
+
+void SetGameWindow(std::function<unsigned long()> nativeWindow) { GameWindow() = std::move(nativeWindow); }
+
+GdkWindow* KeepAboveGame(GtkWidget* window)
+{
+    const unsigned long native = GameWindow() ? GameWindow()() : 0;
+    if (native == 0)
+        return nullptr;
+#ifdef GDK_WINDOWING_X11
+    GdkDisplay* display = gtk_widget_get_display(window);
+    if (!GDK_IS_X11_DISPLAY(display))
+        return nullptr;
+    gtk_widget_realize(window);
+    GdkWindow* owner = gdk_x11_window_foreign_new_for_display(display, static_cast<Window>(native));
+    if (owner)
+        gdk_window_set_transient_for(gtk_widget_get_window(window), owner);
+    return owner;
+#else
+    return nullptr;
+#endif
 }
 
 unsigned StartBoxPump() { return g_timeout_add(kBoxPumpMs, PumpLoop, nullptr); }
