@@ -62,6 +62,12 @@ GdkWindow* KeepAboveGame(GtkWidget* window)
 #endif
 }
 
+void OnlyClosable(GtkWidget* window)
+{
+    gtk_widget_realize(window);
+    gdk_window_set_functions(gtk_widget_get_window(window), GDK_FUNC_CLOSE);
+}
+
 unsigned StartBoxPump() { return g_timeout_add(kBoxPumpMs, PumpLoop, nullptr); }
 
 void StopBoxPump(unsigned pump)

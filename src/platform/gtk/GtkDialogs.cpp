@@ -30,6 +30,7 @@ int CGtkDialogs::Run(const std::string& caption, const std::string& text, bool q
     gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
     gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
     GdkWindow* owner = KeepAboveGame(box);
+    OnlyClosable(box);
 
     const unsigned pump = StartBoxPump();
     const int response = gtk_dialog_run(GTK_DIALOG(box));

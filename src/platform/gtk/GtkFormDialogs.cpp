@@ -305,6 +305,7 @@ int CGtkFormDialogs::Open(const FormTemplate& form, IMessageTarget* target)
         gtk_grid_attach(GTK_GRID(grid), pendingLabel, 0, row, 2, 1);
 
     f->owner = KeepAboveGame(window);
+    OnlyClosable(window);
     gtk_widget_show_all(window);
     gtk_window_present(GTK_WINDOW(window));
     m_forms.push_back(std::move(f));
