@@ -22,6 +22,15 @@ std::function<unsigned long()>& GameWindow()
     return window;
 }
 
+// A window manager that offers a minimize box all the same (some take no
+// hints for it) finds the window back at once.
+gboolean StayShown(GtkWidget* window, GdkEventWindowState* event, gpointer)
+{
+    if ((event->changed_mask & event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0)
+        gtk_window_deiconify(GTK_WINDOW(window));
+    return FALSE;
+}
+
 gboolean PumpLoop(gpointer)
 {
     Loop().PumpDuringBox();
@@ -66,6 +75,7 @@ void OnlyClosable(GtkWidget* window)
 {
     gtk_widget_realize(window);
     gdk_window_set_functions(gtk_widget_get_window(window), GDK_FUNC_CLOSE);
+    g_signal_connect(window, "window-state-event", G_CALLBACK(StayShown), nullptr);
 }
 
 unsigned StartBoxPump() { return g_timeout_add(kBoxPumpMs, PumpLoop, nullptr); }

@@ -21,9 +21,10 @@ void SetGameWindow(std::function<unsigned long()> nativeWindow);
 // unowned window would be hidden. The game's window as GDK knows it, to be
 // released with g_object_unref once window is gone; null for none.
 GdkWindow* KeepAboveGame(GtkWidget* window);
-// Asks the window manager to offer only the close box (realizing window):
-// the game's dialogs and boxes could not be moved, sized or minimized,
-// and a window of the game's minimized takes the game with it.
+// Asks the window manager to offer only the close box (realizing window),
+// and undoes a minimize it does all the same: the game's dialogs and boxes
+// could not be moved, sized or minimized, and a window of the game's
+// minimized takes the game with it.
 void OnlyClosable(GtkWidget* window);
 
 // While a box or chooser runs GTK's own loop, the message loop goes on in
