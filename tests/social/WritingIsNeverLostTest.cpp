@@ -30,6 +30,10 @@ constexpr int kLookoutX = 174, kLookoutY = 308;
 // The list window once open, and its buttons.
 constexpr int kListX = 96, kListY = 76;
 constexpr int kWriteX = kListX + 390, kReloadX = kListX + 150, kQuitX = kListX + 450, kButtonY = kListY + 382;
+constexpr int kFirstRowY = kListY + 60 + 5;
+// The read window once open, and its button back to the list.
+constexpr int kReadX = 94, kReadY = 76;
+constexpr int kBackX = kReadX + 420 + 30, kBackY = kReadY + 370 + 12;
 // Past the request cooldown of the board commands (45 frames).
 constexpr uint32_t kPastCooldownMs = 1600;
 
@@ -145,14 +149,23 @@ TEST_F(WritingIsNeverLost, APostOrMailRefusedForItsLengthIsSentOnceLengthenedInT
     ASSERT_NE(Forms().Shown(t), nullptr);
     EXPECT_EQ(board.Uploads(), 0);
 
+    // Meanwhile the first post is read, its number a line of digits only.
+    DoubleClickAt(kListX + 100, kFirstRowY);
+    Settle();
+    EXPECT_EQ(Shown("Hello from Cora.", kReadX + 25, kReadY + 117, 60), 1.0);
+    ClickAt(kBackX, kBackY);
+    Settle();
+
     const std::string body = "Too short. Now long enough for the free board.";
     Fill(t, {{Dlg::kIdBody, body}});
     Send(t);
     EXPECT_EQ(Forms().Shown(t), nullptr);
     ASSERT_EQ(board.Uploads(), 1);
-    // One "W\n" and one upload; the reloads around the refusal in between.
+    // One "W\n" and one upload; the reloads around the refusal and the
+    // read in between.
     ASSERT_EQ(board.Sessions().size(), 1u);
-    EXPECT_EQ(board.Sessions()[0], "BOARD\nW\nZ\nZ\n" + PostUpload("gm1", "Lengthened", body) + "Z\nZ\n");
+    EXPECT_EQ(board.Sessions()[0],
+              "BOARD\nW\nZ\nZ\n18\nZ\n" + PostUpload("gm1", "Lengthened", body) + "Z\nZ\n");
     EXPECT_TRUE(MyPostFirst(19, "Lengthened"));
     EXPECT_EQ(h.Boxes().size(), 1u);
 
