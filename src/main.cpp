@@ -13,6 +13,7 @@
 #endif
 #if defined(QUORVEL_HAVE_GTK)
 #include "platform/FormDialog.h"
+#include "platform/gtk/GtkDesktop.h"
 #include "platform/gtk/GtkDialogs.h"
 #include "platform/gtk/GtkFormDialogs.h"
 #endif
@@ -40,7 +41,8 @@ int main(int argc, char** argv)
     std::unique_ptr<plat::CGtkDialogs> boxes;
     if (sdl) {
         forms = std::make_unique<plat::CGtkFormDialogs>();
-        forms->SetOwner([&sdl] { return sdl->window.X11Window(); });
+        // Forms and boxes stay above the game's window, full screen too.
+        plat::SetGameWindow([&sdl] { return sdl->window.X11Window(); });
         plat::SetFormDialogs(forms.get());
         plat::CSdlDialogs& sdlBoxes = sdl->Dialogs();
         boxes = std::make_unique<plat::CGtkDialogs>(sdlBoxes, [&sdlBoxes] { sdlBoxes.AfterBox(); });

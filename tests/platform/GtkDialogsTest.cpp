@@ -17,7 +17,11 @@
 #include "platform/Loop.h"
 #include "platform/gtk/GtkDesktop.h"
 #include "platform/gtk/GtkDialogs.h"
+#include "platform/gtk/GtkFormDialogs.h"
 #include "support/FakeServer.h"
+
+// After the project's headers: X11's macros clash with names there.
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -189,6 +193,75 @@ TEST_F(GtkDialogs, WhileABoxIsUpItsLoopRunsTheTimersAndTheNoticesButNoClose)
     plat::Loop().Step();
     EXPECT_EQ(probe.log, "notice(box) close ");
     plat::Loop().KillTimer(&probe, 16);
+}
+
+// The first 32-bit item of a window's property, of the given type; 0 for
+// none. WM_TRANSIENT_FOR: the X11 id of the window it belongs to;
+// _MOTIF_WM_HINTS: its flags (the functions offered are the next item).
+unsigned long PropertyOf(GtkWidget* window, const char* name, const char* type, int item = 0)
+{
+    GdkAtom got = nullptr;
+    gint format = 0, length = 0;
+    guchar* data = nullptr;
+    unsigned long value = 0;
+    if (gdk_property_get(gtk_widget_get_window(window), gdk_atom_intern(name, FALSE), gdk_atom_intern(type, FALSE),
+                         0, 8, FALSE, &got, &format, &length, &data) &&
+        data && format == 32 && length >= static_cast<gint>((item + 1) * sizeof(long)))
+        value = reinterpret_cast<const unsigned long*>(data)[item];
+    g_free(data);
+    return value;
+}
+
+// Whom the window belongs to, and the functions it lets the window manager
+// offer (MWM_FUNC_CLOSE alone is 32), as "owner functions".
+std::string Ownership(GtkWidget* window)
+{
+    const unsigned long hints = PropertyOf(window, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS");
+    const unsigned long functions = (hints & 1) ? PropertyOf(window, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS", 1) : 0;
+    return std::to_string(PropertyOf(window, "WM_TRANSIENT_FOR", "WINDOW")) + " " + std::to_string(functions);
+}
+
+// A box or a form that the window manager would stack under the game's
+// full-screen window could be neither seen nor answered, and a box holds up
+// the game: both belong to the game's window, as on the desktop the game
+// came from, and offer only their close box.
+TEST_F(GtkDialogs, BoxesAndFormsBelongToTheGamesWindow)
+{
+    GtkWidget* game = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_realize(game);
+    const unsigned long gameId = gdk_x11_window_get_xid(gtk_widget_get_window(game));
+    ASSERT_NE(gameId, 0u);
+    plat::SetGameWindow([gameId] { return gameId; });
+
+    const std::string owned = std::to_string(gameId) + " 32";
+    std::string box;
+    {
+        CBoxDriver driver([&](GtkDialog* shown, int) {
+            box = Ownership(GTK_WIDGET(shown));
+            return true;
+        });
+        plat::MessageBox("", "owned");
+    }
+    EXPECT_EQ(box, owned);
+
+    plat::CGtkFormDialogs forms;
+    plat::FormTemplate t;
+    t.id = 130;
+    t.title = "owned form";
+    CLoopProbe probe;
+    const int handle = forms.Open(t, &probe);
+    ASSERT_GT(handle, 0);
+    std::string form;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* w = all; w; w = w->next)
+        if (const char* title = gtk_window_get_title(GTK_WINDOW(w->data)); title && std::string(title) == "owned form")
+            form = Ownership(GTK_WIDGET(w->data));
+    g_list_free(all);
+    EXPECT_EQ(form, owned);
+    forms.Destroy(handle);
+
+    plat::SetGameWindow(nullptr);
+    gtk_widget_destroy(game);
 }
 
 }  // namespace

@@ -29,11 +29,15 @@ int CGtkDialogs::Run(const std::string& caption, const std::string& text, bool q
     gtk_dialog_set_default_response(GTK_DIALOG(box), buttons.begin()->second);
     gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
     gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+    GdkWindow* owner = KeepAboveGame(box);
+    OnlyClosable(box);
 
     const unsigned pump = StartBoxPump();
     const int response = gtk_dialog_run(GTK_DIALOG(box));
     StopBoxPump(pump);
     gtk_widget_destroy(box);
+    if (owner)
+        g_object_unref(owner);
     while (gtk_events_pending())
         gtk_main_iteration_do(FALSE);
     if (m_afterBox)

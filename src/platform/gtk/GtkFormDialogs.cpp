@@ -1,9 +1,6 @@
 #include "platform/gtk/GtkFormDialogs.h"
 
 #include <gtk/gtk.h>
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -307,7 +304,8 @@ int CGtkFormDialogs::Open(const FormTemplate& form, IMessageTarget* target)
     if (pendingLabel)
         gtk_grid_attach(GTK_GRID(grid), pendingLabel, 0, row, 2, 1);
 
-    SetOwnerWindow(*f);
+    f->owner = KeepAboveGame(window);
+    OnlyClosable(window);
     gtk_widget_show_all(window);
     gtk_window_present(GTK_WINDOW(window));
     m_forms.push_back(std::move(f));
@@ -316,22 +314,6 @@ int CGtkFormDialogs::Open(const FormTemplate& form, IMessageTarget* target)
         m_registered = true;
     }
     return m_forms.back()->handle;
-}
-
-void CGtkFormDialogs::SetOwnerWindow(Form& form)
-{
-    const unsigned long native = m_owner ? m_owner() : 0;
-    if (native == 0)
-        return;
-#ifdef GDK_WINDOWING_X11
-    GdkDisplay* display = gtk_widget_get_display(form.window);
-    if (!GDK_IS_X11_DISPLAY(display))
-        return;
-    gtk_widget_realize(form.window);
-    form.owner = gdk_x11_window_foreign_new_for_display(display, static_cast<Window>(native));
-    if (form.owner)
-        gdk_window_set_transient_for(gtk_widget_get_window(form.window), form.owner);
-#endif
 }
 
 void CGtkFormDialogs::Destroy(int handle)
