@@ -236,7 +236,6 @@ void CQuillonView::GameFrame()
         }
         m_fakedKeys.reset();
         g_lastKey = 0;
-        m_lastKeyUnseen = false;
         g_mouseState.ResetMouseEvents();
     }
 }
@@ -675,15 +674,12 @@ void CQuillonView::OnKeyDown(uint32_t, uint32_t, uint32_t nFlags)
     const uint32_t scan = nFlags & 255;
     g_keyState[scan] = 1;
     g_lastKey = scan;
-    m_lastKeyUnseen = true;
 }
 
 void CQuillonView::OnKeyUp(uint32_t, uint32_t, uint32_t nFlags)
 {
     g_keyState[nFlags & 255] = 0;
-    // A tap shorter than a frame is still seen once, by the next frame.
-    if (!m_lastKeyUnseen)
-        g_lastKey = 0;
+    g_lastKey = 0;
 }
 
 void CQuillonView::OnChar(uint32_t nChar, uint32_t, uint32_t)

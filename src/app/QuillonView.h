@@ -131,9 +131,6 @@ private:
     bool m_frameRan = false;
     // The keys the accelerators pressed since the last frame.
     std::bitset<256> m_fakedKeys;
-    // The last key was pressed after the last frame: a release before the
-    // next one leaves it the last key until that frame has seen it.
-    bool m_lastKeyUnseen = false;
     // Hand-off path: when the wait for the two-byte reply gives up.
     uint32_t m_loginReplyDeadline = 0;
     bool m_waitingLoginReply = false;

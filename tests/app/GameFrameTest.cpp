@@ -135,7 +135,7 @@ TEST_F(GameFrame, KeysAndClicksBetweenFramesAreLatchedUntilTheFrame)
     h.Click(1, 20, 30);
     h.Step();
     EXPECT_EQ(g_keyState[30], 0u);
-    EXPECT_EQ(g_lastKey, 30u);
+    EXPECT_EQ(g_lastKey, 0u);
     EXPECT_EQ(g_mouseState.GetMouseEvents(), MOUSE_LDOWN | MOUSE_LUP);
     EXPECT_EQ(g_mouseState.GetX(), 20);
     EXPECT_EQ(g_mouseState.GetY(), 30);

@@ -73,7 +73,7 @@ TEST_F(ViewInput, QuickSecondPressIsADoubleClickInsteadOfAPress)
     EXPECT_TRUE(g_mouseState.IsMouseButtonHeld(2));
 }
 
-TEST_F(ViewInput, AKeyTappedBetweenFramesStaysTheLastKeyForTheNextFrameOnly)
+TEST_F(ViewInput, KeyPressedAndReleasedBetweenFramesLeavesNothing)
 {
     h.KeyDown(30);
     StepBetweenFrames();
@@ -82,16 +82,7 @@ TEST_F(ViewInput, AKeyTappedBetweenFramesStaysTheLastKeyForTheNextFrameOnly)
     h.KeyUp(30);
     StepBetweenFrames();
     EXPECT_EQ(g_keyState[30], 0u);
-    EXPECT_EQ(g_lastKey, 30u) << "no frame has seen it yet";
-    RunToNextFrame();
     EXPECT_EQ(g_lastKey, 0u);
-    // Nor does the release of a key held from before take it away.
-    h.KeyDown(31);
-    RunToNextFrame();
-    h.KeyDown(32);
-    h.KeyUp(31);
-    StepBetweenFrames();
-    EXPECT_EQ(g_lastKey, 32u);
 }
 
 TEST_F(ViewInput, RightHandAndExtendedKeysShareTheirTwinsEntry)
@@ -168,7 +159,6 @@ TEST_F(ViewInput, TypedCharactersAndTheHangulKeyGoToTheEditLine)
     h.KeyPress(30);
     StepBetweenFrames();
     EXPECT_NE(g_pTextLayer->IsHangulMode(), hangul);
-    RunToNextFrame();
     h.KeyDown(plat::kScanHangul);
     StepBetweenFrames();
     EXPECT_EQ(g_lastKey, 0u);
