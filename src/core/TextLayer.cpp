@@ -613,7 +613,7 @@ void CTextLayer::Backspace()
 
 void CTextLayer::InsertTab()
 {
-    if (FormFieldActive())
+    if (FormTakesTab())
         return;
     Commit();
     // Blanks up to the next multiple of 8 (at least one), as room allows.

@@ -111,8 +111,11 @@ public:
     void DrawPasswordLine();
 
     // The object layer's test whether a form window has the text focus; the
-    // line then leaves Tab and drawing its text to the form.
+    // line then leaves drawing its text to the form.
     void SetFormFieldCheck(bool (*check)()) { m_formFieldCheck = check; }
+    // Whether a form that moves its focus with Tab owns the line; Tab then
+    // puts no blanks into it.
+    void SetFormTabCheck(bool (*check)()) { m_formTabCheck = check; }
 
     // State, for the owners of the line and for tests.
     char* GetInputBuffer() const { return m_pBuffer; }
@@ -145,6 +148,7 @@ private:
     void DrawString(int x, int y, const char* text, uint8_t textColor, uint8_t backColor, int convert);
     void DrawCursor();
     bool FormFieldActive() const { return m_formFieldCheck && m_formFieldCheck(); }
+    bool FormTakesTab() const { return m_formTabCheck && m_formTabCheck(); }
 
     int CharWidthAt(int pos) const;
     int PrevCharStart(int pos) const;
@@ -191,6 +195,7 @@ private:
     uint32_t m_keyHold = 0;  // one bit per editing key while it stays down
     uint32_t m_lastChar = 0;
     bool (*m_formFieldCheck)() = nullptr;
+    bool (*m_formTabCheck)() = nullptr;
 };
 
 extern CTextLayer* g_pTextLayer;

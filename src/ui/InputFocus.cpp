@@ -70,6 +70,13 @@ void CInputFocus::DrawWidgetInput(uint8_t* surface)
     CTextLayer* text = g_pTextLayer;
     if (!m_focusWidget || !text || !surface)
         return;
+    // The line is drawn on its owner's input only: a widget given the focus
+    // without it, or one that moved, takes the line there, once no syllable
+    // is being composed (starting the line again would cut it).
+    CPoint at;
+    m_focusWidget->GetInputPos(&at);
+    if ((at.x != m_x || at.y != m_y) && text->GetComposeState() == 0)
+        BeginWidgetInput();
     PrepareEditLine(text, surface);
     if (!text->IsInputActive())
         text->BeginInput(m_x, m_y, m_focusWidget->GetMaxLen());

@@ -87,8 +87,12 @@ constexpr const char* kTips[kTipSlots] = {
 constexpr int32_t kPasswordRing[] = {78, 79, 80, 81, 82};
 constexpr int32_t kDeleteRing[] = {84, 85, 86};
 
-// Tab and the edit line's text give way to the forms once the windows exist.
+// The edit line's text gives way to the forms once the windows exist.
 bool FormFieldCheck() { return g_uiCreated && CObjLayer::GetActiveFormField() != 0; }
+
+// Tab moves the focus of those forms and of the log-in scene's, whose
+// fields own the line until the windows exist.
+bool FormTabCheck() { return FormFieldCheck() || (!g_uiCreated && g_inputFocus.GetFocusField()); }
 
 int FocusedWidgetId()
 {
@@ -138,8 +142,10 @@ void DrawBarNotices(uint8_t* bits)
 
 void InstallFormFieldCheck()
 {
-    if (g_pTextLayer)
-        g_pTextLayer->SetFormFieldCheck(&FormFieldCheck);
+    if (!g_pTextLayer)
+        return;
+    g_pTextLayer->SetFormFieldCheck(&FormFieldCheck);
+    g_pTextLayer->SetFormTabCheck(&FormTabCheck);
 }
 
 int CObjLayer::GetActiveFormField()

@@ -13,6 +13,7 @@
 #include "intro/IntroLayer.h"
 #include "support/FakeServer.h"
 #include "support/Harness.h"
+#include "support/SampleTown.h"
 #include "support/SentPackets.h"
 
 namespace {
@@ -234,6 +235,50 @@ TEST_F(LoginForms, HangulNameOfFiveSyllablesIsSentInCp949)
     char slotName[12];
     g_loginRecord.SlotName(3, slotName);
     EXPECT_STREQ(slotName, "가나다라마");
+}
+
+// On the sample world with the demo server: Tab tapped within one frame, as
+// a synthetic key comes, and Tab held as a person holds it both take the
+// focus to the password and leave the ID as typed; the server gets it. In
+// the new character's name, where Tab moves nothing, it adds nothing.
+TEST(LoginFormOnTheSampleWorld, TabHeldMovesTheFocusAndATappedOneChangesNothing)
+{
+    constexpr uint8_t kA = 30, kB = 48, kC = 46, kD = 32, kE = 18, kF = 33, kG = 34, kH = 35, kI = 23;
+    CSampleTown town;
+    CHarness& h = town.h;
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.RunUntil([] { return CSampleTown::Scene() == kSceneLogin; }, 400000));
+    CIntroLayer* intro = g_pView->m_pIntroLayer;
+    town.Type({kA, kB, kC}, true);
+    // Down and up in one pass: its release takes the key back before any
+    // frame sees it, so the form misses it, and so does the ID.
+    h.KeyPress(kTab);
+    h.RunForMs(100);
+    EXPECT_EQ(g_focusedField, 1);
+    town.Type({kD}, false);
+    EXPECT_STREQ(intro->GetLoginField(1), "abcd");
+
+    town.ClickAt(560, 200);  // the ID again: emptied
+    ASSERT_EQ(g_focusedField, 1);
+    town.Type({kG, kH, kI}, false);
+    town.Key(kTab);  // held 100 ms, as a person holds it
+    EXPECT_EQ(g_focusedField, 2);
+    town.Type({kD, kE, kF}, false);
+    EXPECT_STREQ(intro->GetLoginField(1), "ghi");
+    town.ClickAt(490, 480);  // OK
+    ASSERT_TRUE(h.RunUntil([] { return CSampleTown::Scene() == kSceneCharacter; }, 400000));
+    EXPECT_EQ(town.game.Taken(120), std::vector<Bytes>{Login("ghi", "def")});
+
+    h.RunForMs(200);
+    town.ClickAt(400, 250);  // the empty second card
+    h.RunForMs(300);
+    ASSERT_EQ(intro->GetPanelOpen(), 1);
+    town.Type({kA, kB}, false);
+    h.KeyPress(kTab);
+    h.RunForMs(100);
+    town.Key(kTab);
+    town.Type({kC}, false);
+    EXPECT_STREQ(intro->GetNameField(), "abc");
 }
 
 }  // namespace

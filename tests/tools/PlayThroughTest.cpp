@@ -348,6 +348,10 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
     ASSERT_TRUE(Opens(97));
     h.RunForMs(200);
     Type({kA, kN, kD, kR, kE, kW}, false);
+    // The name shows in its box alone: the edit line went there with the
+    // focus and left the chat line empty.
+    EXPECT_EQ(Shown("andrew", 233 + 152, 93 + 53, 60), 1.0);
+    EXPECT_EQ(Shown("andrew", 25, 558, 60), 0.0);
     ClickAt(233 + 271 + 10, 93 + 104 + 8);
     ClickAt(233 + 52 + 30, 93 + 191 + 10);
     h.RunForMs(500);
@@ -410,6 +414,10 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
     };
     clickMap(0, 0);
     ASSERT_TRUE(Opens(60));
+    h.RunForMs(100);
+    // The rate is in the panel's entry, not in the chat line.
+    EXPECT_EQ(Shown("30", 528 + 190, 175, 60), 1.0);
+    EXPECT_EQ(Shown("30", 25, 558, 60), 0.0);
     ClickAt(528 + 15 + 10, 540 + 10);
     ASSERT_EQ(g_simCursor.GetMode(), CSimCursor::kPlace);
     ASSERT_TRUE(h.RunUntil([&] { return Win(60)->GetState() == CWidget::kClosed; }, 50000));
