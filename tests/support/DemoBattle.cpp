@@ -1,7 +1,7 @@
 // The monster of stage 0 and the battle a click challenges it to. It stands
-// near the start whenever the player enters stage 0 or comes back in sight
-// of it. The player's challenge reaching it is answered with the join of a
-// battle around the player's cell; then the two take turns: the monster
+// beyond the town's south gate whenever the player enters stage 0 or comes
+// back in sight of it. The player's challenge reaching it is answered with
+// the join of a battle beside it; then the two take turns: the monster
 // attacks (the client rolls the hit and reports it), and waits for the
 // player's attack (a miss is reported as no damage) or an ability that
 // strikes it. Against a seasoned player some of its turns call a quake
@@ -169,7 +169,7 @@ private:
         m_specials = 0;
         m_turns = 0;
         CByteWriter w;
-        w.U8(kCmdJoinBattle).U16(0).U16(m_battle).U16(static_cast<uint32_t>(m_x)).U16(static_cast<uint32_t>(m_y));
+        w.U8(kCmdJoinBattle).U16(0).U16(m_battle).U16(M::kBattleX).U16(M::kBattleY);
         w.U16(M::kId).U8(1);
         w.U16(M::kId).U16(M::kX).U16(M::kY).U16(CSampleMonster::kKind).U8(0).U8(0).U16(M::kId).U16(M::kLevel);
         w.U32(0).U16(0);

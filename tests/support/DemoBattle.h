@@ -5,10 +5,15 @@
 
 struct DemoMonster {
     static constexpr uint16_t kId = 1001;
-    // On the grass beside the road south of the start cell, off the way
-    // to the banker.
+    // On the open grass beyond the town's south gate, left of the road,
+    // clear of every structure.
     static constexpr int kX = 171;
-    static constexpr int kY = 304;
+    static constexpr int kY = 319;
+    // The centre of its battles, where the client starts the player: up and
+    // to the right of it on the screen, so that it stands in front of the
+    // player, apart from him, and comes up to him from the side.
+    static constexpr int kBattleX = kX + 2;
+    static constexpr int kBattleY = kY - 5;
     static constexpr int kLevel = 5;
     static constexpr int kHp = 60;
     static constexpr int kMp = 20;
