@@ -43,9 +43,13 @@ void CObjLayer::OnBattleJoin(const uint8_t* p)
 {
     CByteReader r(p, BattleParticipant::kSize);
     const BattleParticipant rec = BattleParticipant::Read(r);
+    if (rec.id == 0)
+        return;
     // My own join echoed back is no one joining: I am never a participant
-    // of my own table (the group's reward would count me twice).
-    if (rec.id == 0 || rec.id == g_myId)
+    // of my own table (the group's reward would count me twice), but the
+    // answer to a join still goes out.
+    const bool echo = rec.id == g_myId;
+    if (echo && !m_inBattle)
         return;
     const int counted = static_cast<int>(std::min<uint32_t>(m_participantCount, kMaxParticipants));
     // The slot holding the id among the first n, else the first free one.
@@ -66,10 +70,10 @@ void CObjLayer::OnBattleJoin(const uint8_t* p)
         return;
     }
     CCharacter* c = FindCharacterById(rec.id);
-    if (c) {
+    if (c && !echo) {
         if (BattleParticipant* s = slotFor(counted))
             *s = rec;
-    } else if (rec.x != BattleParticipant::kNotPlaced) {
+    } else if (!c && !echo && rec.x != BattleParticipant::kNotPlaced) {
         c = AddCharacter(rec.id, rec.x, rec.y, rec.type, rec.speedClass, rec.attribute);
         if (c) {
             const bool known = std::any_of(m_participants.begin(), m_participants.end(),

@@ -177,11 +177,18 @@ TEST_F(FieldBattleClient, OneLeaveEachWayMyEchoIsNoFighterAltAArmsAndMyDefeatRep
     };
     server.Send(killed(kSlime));
     ASSERT_TRUE(Frames([&] { return !slime->IsAlive(); }, 30));
+    Sent();
     server.Send(W::Packet(1, W().Participant(kId, mx, my, 0, kId, 5), kBattle));
     Frames([] { return false; }, 3);
     for (const BattleParticipant& p : layer->m_participants)
         EXPECT_NE(p.id, kId);
-    Sent();
+    // It is answered as any join is: my status.
+    const CharacterRecord& now = Me()->GetCharRecord();
+    SentPacket status = {30, 0, kBattle & 0xFF, kBattle >> 8, 7, 10, 0};
+    for (size_t off : {R::kHp, R::kMp, R::kConstitution, R::kWisdom})
+        PutU16(status, static_cast<uint16_t>(now.I32(off)));
+    status.insert(status.begin() + 7, {kId & 0xFF, kId >> 8});
+    EXPECT_EQ(Sent(), std::vector<SentPacket>{status});
     server.Send(killed(kSlime2));
     ASSERT_TRUE(Frames([&] { return !slime2->IsAlive(); }, 30));
     const int gained = 2 * 100;
