@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/ResFile.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 
 #include "RatioReporter.h"
 

@@ -17,7 +17,8 @@
 #include "core/Blit.h"
 #include "core/ByteReader.h"
 #include "fixtures/ColonySprites.h"
-#include "fixtures/FacilityDatBuilder.h"
+#include "datafiles/FacilityDatBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr int kViewBytes = 800 * CSimTerrain::kViewHeight;
 
 CArchiveBuilder ColonyArchive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CColonySprites::AddTo(b);
     return b;
 }

@@ -14,7 +14,7 @@
 
 #include "core/Display.h"
 #include "core/PaletteManager.h"
-#include "fixtures/PalBuilder.h"
+#include "datafiles/PalBuilder.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include "RatioReporter.h"

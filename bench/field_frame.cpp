@@ -12,7 +12,7 @@
 #include "RatioReporter.h"
 #include "app/MouseState.h"
 #include "core/ByteReader.h"
-#include "fixtures/ObrBuilder.h"
+#include "datafiles/ObrBuilder.h"
 #include "support/CreatureBed.h"
 #include "world/Character.h"
 #include "world/ObjLayer.h"

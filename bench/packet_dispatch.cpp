@@ -10,7 +10,7 @@
 
 #include "app/QuillonView.h"
 #include "app/ReceiveDispatch.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "fixtures/PacketStream.h"
 #include "net/PacketAssembler.h"
 #include "platform/Debug.h"
@@ -78,7 +78,7 @@ void BM_FramingAndDispatch(benchmark::State& state)
     plat::CHeadlessPlatform platform;
     plat::SetDebugSink([](std::string_view) {});
     // The view reads its picture from the archive when it is made.
-    CTestArchive archive(CArchiveBuilder::MinimalGame());
+    CTestArchive archive(CTestArchive::MinimalGame());
     CQuillonView view;
     CObjLayer layer(nullptr, nullptr);
     layer.m_pMyChar = &layer.CharacterSlot(0);

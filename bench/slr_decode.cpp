@@ -8,8 +8,8 @@
 
 #include "RatioReporter.h"
 #include "core/SlrList.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpriteWriter.h"
+#include "datafiles/RleEncoder.h"
+#include "datafiles/SpriteWriter.h"
 
 namespace {
 

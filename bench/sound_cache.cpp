@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/WaveWriter.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/WaveWriter.h"
 #include "platform/Sound.h"
 #if defined(QUORVEL_HAVE_SDL)
 #include "platform/sdl/SdlAudio.h"

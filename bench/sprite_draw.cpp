@@ -9,8 +9,8 @@
 #include "core/AnimSpriteSet.h"
 #include "core/Blit.h"
 #include "core/ByteReader.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpriteWriter.h"
+#include "datafiles/RleEncoder.h"
+#include "datafiles/SpriteWriter.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "core/Display.h"
 #include "fixtures/IntroArchive.h"
 #include "fixtures/WidgetSprites.h"
+#include "fixtures/TestArchive.h"
 #include "support/Harness.h"
 #include "ui/WidgetWindow.h"
 #include "windows/DaradirUzedo.h"

@@ -11,7 +11,7 @@
 
 #include "RatioReporter.h"
 #include "core/Blit.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "fixtures/WidgetSprites.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "ui/ButtonWidget.h"

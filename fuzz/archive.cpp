@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/ResFile.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void WriteSeeds(const std::string& dir)
     plain.Add("Shan.fnt", std::string_view("font bytes")).Add("a_b.bin", Bytes(70, 3));
     plain.Nested().Add("item.obr", Bytes{1, 2, 3, 4, 5}).Add("potion01.bin", Bytes{0xFF, 0xFF, 0xFF, 0xFF});
     WriteSeed(dir, "plain", plain.Build());
-    WriteSeed(dir, "minimal", CArchiveBuilder::MinimalGame().Build());
+    WriteSeed(dir, "minimal", CTestArchive::MinimalGame().Build());
     CArchiveBuilder unsorted = plain;
     unsorted.Damage().unsorted = true;
     WriteSeed(dir, "unsorted", unsorted.Build());

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "fixtures/BoardRecordWriter.h"
+#include "datafiles/BoardRecordWriter.h"
 #include "fixtures/PacketStream.h"
 #include "fuzz_seeds.h"
 #include "social/BoardList.h"

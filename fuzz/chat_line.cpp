@@ -17,7 +17,7 @@
 #include "app/GameData.h"
 #include "app/QuillonView.h"
 #include "app/ReceiveDispatch.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "fixtures/PacketStream.h"
 #include "fuzz_seeds.h"
 #include "net/PacketAssembler.h"
@@ -37,7 +37,7 @@ constexpr uint16_t kMyId = 7;
 
 struct Client {
     plat::CHeadlessPlatform platform;
-    CTestArchive archive{CArchiveBuilder::MinimalGame()};
+    CTestArchive archive{CTestArchive::MinimalGame()};
     CQuillonView view;
     CBGLayer ground{nullptr};
     CObjLayer layer{nullptr, &ground};

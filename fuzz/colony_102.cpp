@@ -15,9 +15,9 @@
 #include "colony/SimTerrain.h"
 #include "core/Blit.h"
 #include "core/ByteWriter.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "fixtures/ColonySprites.h"
-#include "fixtures/FacilityDatBuilder.h"
+#include "datafiles/FacilityDatBuilder.h"
 #include "fixtures/PacketStream.h"
 #include "net/PacketAssembler.h"
 #include "platform/Debug.h"
@@ -29,7 +29,7 @@ namespace {
 
 CArchiveBuilder ColonyArchive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CColonySprites::AddTo(b);
     return b;
 }

@@ -16,10 +16,10 @@
 #include "core/TextLayer.h"
 #include "effects/EffectManager.h"
 #include "effects/RouteTrail.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/FontBuilder.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpellSprites.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/FontBuilder.h"
+#include "datafiles/RleEncoder.h"
+#include "sampleworld/SpellSprites.h"
 #include "fuzz_seeds.h"
 #include "world/BGLayer.h"
 #include "world/Character.h"
@@ -32,7 +32,7 @@ constexpr uint8_t kGuardByte = 0xA5;
 
 CArchiveBuilder Sets()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     for (const char* name :
          {"deathman.TLR", "ghost2.tlr", "ghost3.tlr", "ghost5.tlr", "ghost6.tlr", "poseidonwave.TLR", "earthquake.TLR",
           "firestom.tlr", "useitem.TLR", "UsedItem2.TLR", "useitem_light.tlr", "used_item1_g.TLR", "using_item_b.TLR"})

@@ -8,7 +8,7 @@
 
 #include "colony/SimBuildingTable.h"
 #include "core/ByteReader.h"
-#include "fixtures/FacilityDatBuilder.h"
+#include "datafiles/FacilityDatBuilder.h"
 
 namespace {
 

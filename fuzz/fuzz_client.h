@@ -10,9 +10,9 @@
 #include "app/QuillonView.h"
 #include "core/AnimSpriteSet.h"
 #include "core/ByteReader.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "fixtures/CreatureSet.h"
-#include "fixtures/ObrBuilder.h"
+#include "datafiles/ObrBuilder.h"
 #include "fixtures/PacketStream.h"
 #include "net/PacketAssembler.h"
 #include "platform/Debug.h"
@@ -23,7 +23,7 @@
 
 struct FuzzClient {
     plat::CHeadlessPlatform platform;
-    CTestArchive archive{CArchiveBuilder::MinimalGame()};
+    CTestArchive archive{CTestArchive::MinimalGame()};
     CQuillonView view;
     CBGLayer ground{nullptr};
     CObjLayer layer{nullptr, &ground};

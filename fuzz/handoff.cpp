@@ -10,7 +10,7 @@
 
 #include "app/GameData.h"
 #include "app/HandOff.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "datafiles/ArchiveBuilder.h"
 #include "fuzz_seeds.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/QuillonView.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "fuzz_seeds.h"
 #include "net/MySocket.h"
 #include "platform/Debug.h"
@@ -69,7 +69,7 @@ void Tap(const CMySocket*, const uint8_t* p, int n)
 
 struct World {
     plat::CHeadlessPlatform platform;
-    CTestArchive archive{CArchiveBuilder::MinimalGame()};
+    CTestArchive archive{CTestArchive::MinimalGame()};
     CQuillonView view;
     CObjLayer layer{nullptr, nullptr};
     World()

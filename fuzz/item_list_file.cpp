@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/QuillonView.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/ItemRecordWriter.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/ItemRecordWriter.h"
 #include "platform/Debug.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "windows/ItemList.h"
@@ -23,7 +23,7 @@ namespace {
 struct World {
     plat::CHeadlessPlatform platform;
     // The view starts from the game's archive; each input then brings its own.
-    std::unique_ptr<CTestArchive> archive = std::make_unique<CTestArchive>(CArchiveBuilder::MinimalGame());
+    std::unique_ptr<CTestArchive> archive = std::make_unique<CTestArchive>(CTestArchive::MinimalGame());
     CQuillonView view;
     CObjLayer layer{nullptr, nullptr};
     World()

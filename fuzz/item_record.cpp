@@ -13,10 +13,10 @@
 #include "app/QuillonView.h"
 #include "core/AnimSpriteSet.h"
 #include "core/ByteReader.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/ItemRecordWriter.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpriteWriter.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/ItemRecordWriter.h"
+#include "datafiles/RleEncoder.h"
+#include "datafiles/SpriteWriter.h"
 #include "platform/Debug.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "rules/CalcData.h"
@@ -29,7 +29,7 @@ namespace {
 
 struct World {
     plat::CHeadlessPlatform platform;
-    CTestArchive archive{CArchiveBuilder::MinimalGame()};
+    CTestArchive archive{CTestArchive::MinimalGame()};
     CQuillonView view;
     CObjLayer layer{nullptr, nullptr};
     CAnimSpriteSet set;

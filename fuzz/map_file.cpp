@@ -8,8 +8,8 @@
 
 #include "core/Blit.h"
 #include "core/ByteReader.h"
-#include "fixtures/MapFileBuilder.h"
-#include "fixtures/ObrBuilder.h"
+#include "datafiles/MapFileBuilder.h"
+#include "datafiles/ObrBuilder.h"
 #include "fixtures/SpriteSeeds.h"
 #include "world/BGLayer.h"
 #include "world/ObjLayer.h"

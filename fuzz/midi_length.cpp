@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "fixtures/MidiWriter.h"
+#include "datafiles/MidiWriter.h"
 #include "platform/MidiLength.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/ByteReader.h"
-#include "fixtures/ObrBuilder.h"
+#include "datafiles/ObrBuilder.h"
 #include "fixtures/SpriteSeeds.h"
 #include "world/BGLayer.h"
 #include "world/ObjLayer.h"

@@ -11,7 +11,7 @@
 
 #include "core/ByteWriter.h"
 #include "core/MemStream.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "script/ScriptManager.h"
 #include "scriptc/ScriptCompiler.h"
 
@@ -30,7 +30,7 @@ const char* const kSeeds[] = {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     b.Add("Other.scr", CompileScript(kSeeds[0]));
     // Made here, so it goes before the archive code's own statics at exit.
     static CTestArchive archive(b);

@@ -12,7 +12,7 @@
 #include "core/Blit.h"
 #include "core/HanCodeConv.h"
 #include "core/TextLayer.h"
-#include "fixtures/FontBuilder.h"
+#include "datafiles/FontBuilder.h"
 #include "fuzz_seeds.h"
 
 namespace {

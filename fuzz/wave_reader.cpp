@@ -6,7 +6,7 @@
 #include <string>
 
 #include "audio/SoundBuffer.h"
-#include "fixtures/WaveWriter.h"
+#include "datafiles/WaveWriter.h"
 
 namespace {
 

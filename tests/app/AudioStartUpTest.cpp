@@ -8,7 +8,7 @@
 #include "app/QuillonApp.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
-#include "fixtures/MidiWriter.h"
+#include "datafiles/MidiWriter.h"
 #include "platform/Input.h"
 #include "platform/Loop.h"
 #include "platform/Process.h"

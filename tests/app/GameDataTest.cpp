@@ -6,7 +6,7 @@
 
 #include "app/GameData.h"
 #include "core/ResFile.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "platform/Debug.h"
 
 namespace {
@@ -86,13 +86,13 @@ TEST(LoadGameData, ChecksTheArchiveEntriesAndFillsTheBoundNames)
 {
     plat::SetDebugSink([](std::string_view) {});
     {
-        CTestArchive archive(CArchiveBuilder::MinimalGame());
+        CTestArchive archive(CTestArchive::MinimalGame());
         EXPECT_EQ(LoadGameData(), 1);
         EXPECT_STREQ(g_bindNames[0], "item.obr");
         EXPECT_STREQ(g_bindNames[6], "shield01.bin");
     }
     {
-        CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+        CArchiveBuilder b = CTestArchive::MinimalGame();
         b.Damage().badTrailers = true;
         CTestArchive archive(b);
         EXPECT_EQ(LoadGameData(), 0);

@@ -5,9 +5,9 @@
 #include "app/QuillonView.h"
 #include "core/Display.h"
 #include "core/PaletteManager.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "fixtures/IntroArchive.h"
-#include "fixtures/PalBuilder.h"
+#include "datafiles/PalBuilder.h"
 #include "support/Harness.h"
 
 namespace {
@@ -68,7 +68,7 @@ TEST(LoadingScreen, PicturePixelsReachTheScreen)
 TEST(LoadingScreen, MissingPaletteEndsTheProgram)
 {
     CHarness h;
-    CArchiveBuilder noPalette = CArchiveBuilder::StartUpTables();
+    CArchiveBuilder noPalette = CTestArchive::StartUpTables();
     CTestArchive archive(noPalette, false);
     ASSERT_TRUE(h.Start());
     h.RunUntil([&] { return h.Quit(); }, 200);

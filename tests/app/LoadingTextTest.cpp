@@ -7,8 +7,9 @@
 #include "app/QuillonView.h"
 #include "core/Blit.h"
 #include "core/TextLayer.h"
-#include "fixtures/FontBuilder.h"
-#include "fixtures/PalBuilder.h"
+#include "datafiles/FontBuilder.h"
+#include "datafiles/PalBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "support/Harness.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST(LoadingText, MissingFontEndsTheProgramWithAMessage)
 {
     CHarness h;
     // What the first frame needs, with the single-byte font left out.
-    CArchiveBuilder b = CArchiveBuilder::StartUpTables();
+    CArchiveBuilder b = CTestArchive::StartUpTables();
     b.Add("Tolmar.PAL", BuildPalFile(TestPalette()));
     b.Add("TransTable.tbl", Bytes(8 * 256 * 256, 0));
     b.Add("Shan.fnt", CFontBuilder::HangulFont());

@@ -12,7 +12,7 @@
 #include "net/PacketAssembler.h"
 #include "platform/Debug.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "support/FakeServer.h"
 #include "support/Harness.h"
 #include "social/Ranking.h"
@@ -54,7 +54,7 @@ protected:
 
     plat::CHeadlessPlatform platform;
     // The view reads its pictures from the archive when it is made.
-    CTestArchive archive{CArchiveBuilder::MinimalGame(), false};
+    CTestArchive archive{CTestArchive::MinimalGame(), false};
     CQuillonView view;
     CObjLayer layer{nullptr, nullptr};
     CMemoryByteSource src;
@@ -260,7 +260,7 @@ TEST(ViewSenders, LoginPacketLayouts)
 {
     plat::CHeadlessPlatform platform;
     // The view reads its pictures from the archive when it is made.
-    CTestArchive archive{CArchiveBuilder::MinimalGame(), false};
+    CTestArchive archive{CTestArchive::MinimalGame(), false};
     CQuillonView view;
     EXPECT_EQ(view.SendLogin("a", "b"), 0) << "no main socket";
 

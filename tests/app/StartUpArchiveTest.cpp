@@ -2,7 +2,7 @@
 
 #include "app/QuillonApp.h"
 #include "core/ResFile.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "support/Harness.h"
 
 TEST(StartUpArchive, OpensBothArchivesBeforeTheFrame)
@@ -29,7 +29,7 @@ TEST(StartUpArchive, MissingArchiveEndsWithAnError)
 
 TEST(StartUpArchive, DamagedNestedArchiveEndsWithAnError)
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     b.Nested().Damage().badIndexMagic = true;
     CTestArchive archive(b, false);
     CHarness h;

@@ -9,7 +9,7 @@
 #include "app/QuillonApp.h"
 #include "app/QuillonView.h"
 #include "app/StringTable.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "platform/Process.h"
 #include "platform/LauncherAtoms.h"
 #include "support/FakeServer.h"
@@ -61,7 +61,7 @@ TEST(StartUp, ARefusedHandOffEndsBeforeAnyWindow)
 
 TEST(StartUp, DamagedDataTablesShowTheResourceMessage)
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     b.Damage().badTrailers = true;
     CTestArchive archive(b);
     CHarness h;
@@ -72,7 +72,7 @@ TEST(StartUp, DamagedDataTablesShowTheResourceMessage)
 
 TEST(StartUp, WithoutTheWordFileTheFilterIsEmptyAndTheGameRuns)
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     b.Remove("insult.txt");
     CTestArchive archive(b);
     g_insultWords[0] = {'o', 'l', 'd'};

@@ -8,7 +8,7 @@
 #include "audio/Mixer.h"
 #include "audio/MusicPlayer.h"
 #include "core/ResFile.h"
-#include "fixtures/MidiWriter.h"
+#include "datafiles/MidiWriter.h"
 #include "platform/Input.h"
 #include "platform/Loop.h"
 #include "platform/Mci.h"

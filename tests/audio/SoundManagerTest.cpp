@@ -4,8 +4,8 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/WaveWriter.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/WaveWriter.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "audio/SoundBuffer.h"
 #include "audio/SoundManager.h"
 #include "core/ResFile.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/WaveWriter.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/WaveWriter.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {

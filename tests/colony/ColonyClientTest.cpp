@@ -14,6 +14,7 @@
 #include "core/Display.h"
 #include "fixtures/ColonySprites.h"
 #include "fixtures/IntroArchive.h"
+#include "fixtures/TestArchive.h"
 #include "net/MySocket.h"
 #include "support/FakeServer.h"
 #include "support/Harness.h"

@@ -15,6 +15,7 @@
 #include "colony/SimTerrain.h"
 #include "core/Blit.h"
 #include "fixtures/ColonySprites.h"
+#include "fixtures/TestArchive.h"
 #include "platform/Settings.h"
 #include "ColonyTestSupport.h"
 
@@ -42,7 +43,7 @@ std::string Notice(const char* text) { return CCallLog::Call("ShowNotice", text,
 
 CArchiveBuilder ScreenArchive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CColonySprites::AddTo(b);
     CColonySprites::AddScreenTo(b);
     // A carriage return stays in its line; the last line has no line feed.

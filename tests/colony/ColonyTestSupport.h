@@ -18,8 +18,9 @@
 #include "colony/SimFeature.h"
 #include "colony/SimRandom.h"
 #include "core/ByteReader.h"
-#include "fixtures/FacilityDatBuilder.h"
+#include "datafiles/FacilityDatBuilder.h"
 #include "fixtures/PacketStream.h"
+#include "fixtures/TestArchive.h"
 #include "net/PacketAssembler.h"
 #include "support/FakeServer.h"
 #include "support/FakeUi.h"
@@ -59,7 +60,7 @@ struct PlacedObject {
 
 class ColonyTest : public ::testing::Test {
 protected:
-    explicit ColonyTest(const CArchiveBuilder& archive = CArchiveBuilder::MinimalGame()) : world(archive)
+    explicit ColonyTest(const CArchiveBuilder& archive = CTestArchive::MinimalGame()) : world(archive)
     {
         OpenTestMainSocket();
         SetPacketSource(&src);

@@ -22,6 +22,7 @@
 #include "core/RleFrame.h"
 #include "core/TextLayer.h"
 #include "fixtures/ColonySprites.h"
+#include "fixtures/TestArchive.h"
 #include "ui/ButtonWidget.h"
 #include "windows/DaradirUzedo.h"
 #include "windows/PlayerInfo.h"
@@ -33,7 +34,7 @@ using Packets = std::vector<SentPacket>;
 
 CArchiveBuilder WindowsArchive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CColonySprites::AddTo(b);
     CColonySprites::AddScreenTo(b);
     return b;

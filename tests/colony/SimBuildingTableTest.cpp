@@ -10,7 +10,8 @@
 #include "colony/SimTerrain.h"
 #include "core/ResFile.h"
 #include "fixtures/ColonySprites.h"
-#include "fixtures/FacilityDatBuilder.h"
+#include "datafiles/FacilityDatBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "support/Harness.h"
 #include "ColonyTestSupport.h"
 
@@ -151,7 +152,7 @@ TEST(SimBuildingTable, StartUpEndsOnAMissingOrTruncatedFacilityFile)
 {
     for (bool missing : {true, false}) {
         CHarness h;
-        CArchiveBuilder b = CArchiveBuilder::StartUpTables(false);
+        CArchiveBuilder b = CTestArchive::StartUpTables(false);
         if (!missing)
             b.Add("Facility.dat", CFacilityDatBuilder().Add("EEW", Values(1)).Build(false));
         CTestArchive archive(b, false);
@@ -163,7 +164,7 @@ TEST(SimBuildingTable, StartUpEndsOnAMissingOrTruncatedFacilityFile)
 
 TEST(SimBuildingTable, AnchorsComeFromTheFirstLoadAndTheMapFlagFollowsTheSprites)
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CColonySprites::AddTo(b, true);
     CTestWorld world(b);
     ASSERT_EQ(g_simBuildingTable.IsMapShown(), 0);

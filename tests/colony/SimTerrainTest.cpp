@@ -8,6 +8,7 @@
 #include "colony/SimTerrain.h"
 #include "core/Blit.h"
 #include "fixtures/ColonySprites.h"
+#include "fixtures/TestArchive.h"
 #include "ui/FieldView.h"
 #include "ui/Widget.h"
 #include "ColonyTestSupport.h"
@@ -16,7 +17,7 @@ namespace {
 
 CArchiveBuilder ColonyArchive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CColonySprites::AddTo(b);
     return b;
 }

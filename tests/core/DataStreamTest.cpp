@@ -7,7 +7,7 @@
 #include "core/MemStream.h"
 #include "core/ResFile.h"
 #include "core/ResStream.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 
 TEST(DataStream, WordOrderOfEachSource)
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "fixtures/BmpBuilder.h"
 #include "fixtures/TempDir.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -15,8 +15,8 @@
 #include "core/Layer.h"
 #include "core/PaletteManager.h"
 #include "core/ResFile.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/PalBuilder.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/PalBuilder.h"
 #include "platform/Loop.h"
 #include "platform/headless/HeadlessPlatform.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ResFile.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "platform/Process.h"
 #include "platform/headless/HeadlessPlatform.h"
 

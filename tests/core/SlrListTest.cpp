@@ -7,9 +7,9 @@
 #include "core/ResFile.h"
 #include "core/SlrList.h"
 #include "core/TextLayer.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpriteWriter.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/RleEncoder.h"
+#include "datafiles/SpriteWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/headless/HeadlessPlatform.h"
 

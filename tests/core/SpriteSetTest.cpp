@@ -13,9 +13,9 @@
 #include "core/SprSpriteSet.h"
 #include "core/TileImage.h"
 #include "core/TileSet.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpriteWriter.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/RleEncoder.h"
+#include "datafiles/SpriteWriter.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "core/Blit.h"
 #include "core/HanCodeConv.h"
 #include "core/ResFile.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/FontBuilder.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/FontBuilder.h"
 #include "platform/Dialogs.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -264,7 +264,7 @@ TEST(TextLayerFonts, LoadFromTheArchiveOrFailWithAMessage)
     plat::CRecordingDialogs dialogs;
     plat::SetDialogs(&dialogs);
     {
-        CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+        CArchiveBuilder b = CTestArchive::MinimalGame();
         CTestArchive archive(b);
         CTextLayer layer(nullptr);
         EXPECT_EQ(layer.LoadFonts("data\\Shan.fnt", "data\\Seng.fnt"), 1);

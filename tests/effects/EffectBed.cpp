@@ -12,12 +12,13 @@
 #include "core/ResFile.h"
 #include "effects/AbilityCaster.h"
 #include "effects/RouteTrail.h"
-#include "fixtures/FontBuilder.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SampleFigure.h"
-#include "fixtures/SpellSprites.h"
-#include "fixtures/SpriteWriter.h"
-#include "fixtures/WaveWriter.h"
+#include "datafiles/FontBuilder.h"
+#include "datafiles/RleEncoder.h"
+#include "sampleworld/SampleFigure.h"
+#include "sampleworld/SpellSprites.h"
+#include "datafiles/SpriteWriter.h"
+#include "datafiles/WaveWriter.h"
+#include "fixtures/TestArchive.h"
 #include "rules/GameData.h"
 #include "world/BGLayer.h"
 #include "world/StageHolder.h"
@@ -66,7 +67,7 @@ AnimDef Anim(const std::string& name, int steps, int ticks, int hitStep = -1)
 
 CArchiveBuilder Archive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     for (const char* name :
          {"deathman.TLR", "ghost2.tlr", "ghost3.tlr", "ghost5.tlr", "ghost6.tlr", "poseidonwave.TLR", "earthquake.TLR",
           "firestom.tlr", "useitem_light.tlr", "UsedItem2.TLR"})

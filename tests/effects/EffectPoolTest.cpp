@@ -14,7 +14,7 @@
 #include "EffectBed.h"
 #include "core/AnimSpriteSet.h"
 #include "effects/AreaHit.h"
-#include "fixtures/SpellSprites.h"
+#include "sampleworld/SpellSprites.h"
 #include "platform/Crt.h"
 #include "world/BGLayer.h"
 #include "world/Character.h"

@@ -6,8 +6,9 @@
 #include "app/QuillonView.h"
 #include "core/TileSet.h"
 #include "fixtures/IntroArchive.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpriteWriter.h"
+#include "datafiles/RleEncoder.h"
+#include "datafiles/SpriteWriter.h"
+#include "fixtures/TestArchive.h"
 #include "intro/IntroLayer.h"
 #include "support/Harness.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/Blit.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "fixtures/IntroArchive.h"
 #include "intro/IntroItem.h"
 #include "intro/IntroLayer.h"

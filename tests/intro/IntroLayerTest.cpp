@@ -10,6 +10,7 @@
 #include "app/ExitGame.h"
 #include "core/Display.h"
 #include "fixtures/IntroArchive.h"
+#include "fixtures/TestArchive.h"
 #include "intro/IntroLayer.h"
 #include "platform/Crt.h"
 #include "support/FakeServer.h"

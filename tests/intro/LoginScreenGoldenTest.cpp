@@ -12,6 +12,7 @@
 #include "app/QuillonView.h"
 #include "core/Display.h"
 #include "fixtures/IntroArchive.h"
+#include "fixtures/TestArchive.h"
 #include "intro/IntroLayer.h"
 #include "support/FakeServer.h"
 #include "support/Golden.h"

@@ -5,10 +5,10 @@
 
 #include "core/Blit.h"
 #include "core/ByteWriter.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "fixtures/IntroArchive.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpriteWriter.h"
+#include "datafiles/RleEncoder.h"
+#include "datafiles/SpriteWriter.h"
 #include "intro/Slide.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fixtures/MidiWriter.h"
+#include "datafiles/MidiWriter.h"
 #include "platform/MidiLength.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <iterator>
 #include <string>
 
-#include "fixtures/MidiWriter.h"
+#include "datafiles/MidiWriter.h"
 #include "fixtures/TempDir.h"
-#include "fixtures/WaveWriter.h"
+#include "datafiles/WaveWriter.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Loop.h"

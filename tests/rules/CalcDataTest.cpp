@@ -4,7 +4,7 @@
 
 #include "app/CommandRing.h"
 #include "app/FrameClock.h"
-#include "fixtures/ItemRecordWriter.h"
+#include "datafiles/ItemRecordWriter.h"
 #include "rules/CalcData.h"
 #include "rules/RulesTestSupport.h"
 #include "support/TestWorld.h"

@@ -3,9 +3,10 @@
 #include "app/FrameClock.h"
 #include "app/QuillonView.h"
 #include "fixtures/IntroArchive.h"
-#include "fixtures/ObrBuilder.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpriteWriter.h"
+#include "datafiles/ObrBuilder.h"
+#include "datafiles/RleEncoder.h"
+#include "datafiles/SpriteWriter.h"
+#include "fixtures/TestArchive.h"
 #include "rules/GameData.h"
 #include "support/Harness.h"
 #include "support/TestWorld.h"
@@ -59,7 +60,7 @@ TEST(InitGameData, LoadsTheFiveEffectSetsAndLeavesMissingOnesEmpty)
     const auto level = [](uint32_t seed) {
         return CSpriteWriter::Frame(CRleEncoder::Encode(CRleEncoder::Pattern(6, 4, seed, true)));
     };
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     b.Add("POWERBRAKE.TLR", CSpriteWriter::EffectFile("dash", {frame(1), frame(2)}, {level(1), level(2)}, {}));
     b.Add("MAGICBALL.TLR", CSpriteWriter::EffectFile("ball", {frame(3)}, {level(3)}, {{"MAGICUP_0", 0, {{0, 0, 0, ""}}}}));
     auto damaged = CSpriteWriter::EffectFile("force", {frame(4)}, {level(4)}, {});
@@ -81,7 +82,7 @@ TEST(InitGameData, LoadsTheFiveEffectSetsAndLeavesMissingOnesEmpty)
 
 TEST(InitGameData, TheLoadingScreenVariantLoadsTheSameAndShowsItsFiveSteps)
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CObrBuilder chr("CHR");
     chr.Character("eric", CObrBuilder::CharRecord("0", 0, 0, 12)).AnimSet("eric");
     b.Replace("eric.obr", chr.Build());

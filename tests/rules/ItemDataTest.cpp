@@ -5,9 +5,9 @@
 
 #include "core/AnimSpriteSet.h"
 #include "core/ByteReader.h"
-#include "fixtures/ItemRecordWriter.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpriteWriter.h"
+#include "datafiles/ItemRecordWriter.h"
+#include "datafiles/RleEncoder.h"
+#include "datafiles/SpriteWriter.h"
 #include "rules/CalcData.h"
 #include "rules/ItemData.h"
 #include "support/TestWorld.h"

@@ -12,7 +12,7 @@
 #include "core/Display.h"
 #include "core/PaletteManager.h"
 #include "core/TextLayer.h"
-#include "fixtures/FontBuilder.h"
+#include "datafiles/FontBuilder.h"
 #include "script/ExtraFunctions.h"
 #include "script/ScriptManager.h"
 #include "world/StageLoader.h"

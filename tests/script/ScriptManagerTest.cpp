@@ -6,6 +6,7 @@
 
 #include "ScriptTestbed.h"
 #include "script/ScriptManager.h"
+#include "fixtures/TestArchive.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST(ScriptManager, AnEntryThatIsNoScriptLeavesTheSlotFree)
     for (const std::vector<uint8_t>& bytes : std::vector<std::vector<uint8_t>>{
              {}, {0}, {0, 1, 3, 0, 0}, {0, 2, 0xEE, 1, 3, ';', 0}, std::vector<uint8_t>(64, 0x19)}) {
         CScriptTestbed bed;
-        CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+        CArchiveBuilder b = CTestArchive::MinimalGame();
         b.Add("Bad.scr", bytes);
         CTestArchive archive(b);
         EXPECT_EQ(CScriptManager::Load("Bad"), 0);

@@ -6,6 +6,7 @@
 #include "core/MemStream.h"
 #include "core/ResFile.h"
 #include "script/ScriptManager.h"
+#include "fixtures/TestArchive.h"
 
 CScriptTestbed::CScriptTestbed()
 {
@@ -21,7 +22,7 @@ CScriptTestbed::~CScriptTestbed()
 
 void CScriptTestbed::InstallScripts(const std::vector<std::pair<std::string, std::string>>& sources)
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     for (const auto& [entry, source] : sources)
         b.Add(entry, CompileScript(source));
     m_world.reset();

@@ -4,8 +4,9 @@
 #include "app/FrameClock.h"
 #include "app/QuillonView.h"
 #include "app/ReceiveDispatch.h"
-#include "fixtures/FontBuilder.h"
+#include "datafiles/FontBuilder.h"
 #include "fixtures/WidgetSprites.h"
+#include "fixtures/TestArchive.h"
 #include "intro/IntroLayer.h"
 #include "net/MySocket.h"
 #include "platform/Loop.h"
@@ -32,7 +33,7 @@ void ResetBoardGlobals()
 
 CArchiveBuilder BoardTest::Archive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CWidgetSprites::AddTo(b);
     AddBoardImages(b);
     return b;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/TextLayer.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "datafiles/ArchiveBuilder.h"
 #include "support/FakeServer.h"
 #include "support/TestWorld.h"
 

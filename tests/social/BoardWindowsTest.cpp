@@ -5,7 +5,7 @@
 
 #include "app/FrameClock.h"
 #include "app/QuillonView.h"
-#include "fixtures/BoardRecordWriter.h"
+#include "datafiles/BoardRecordWriter.h"
 #include "fixtures/PacketStream.h"
 #include "net/MySocket.h"
 #include "social/BoardList.h"

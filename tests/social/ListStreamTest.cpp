@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/BoardRecordWriter.h"
+#include "datafiles/BoardRecordWriter.h"
 #include "fixtures/PacketStream.h"
 #include "net/MySocket.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -20,6 +20,7 @@
 #include "core/RleImage.h"
 #include "fixtures/TempDir.h"
 #include "fixtures/WidgetSprites.h"
+#include "fixtures/TestArchive.h"
 #include "platform/Process.h"
 #include "rules/CalcData.h"
 #include "social/ChatTestEnv.h"
@@ -90,7 +91,7 @@ protected:
     // The window pictures, read when a window first draws open.
     static CArchiveBuilder Pictures()
     {
-        CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+        CArchiveBuilder b = CTestArchive::MinimalGame();
         b.Replace("GrpWin.slr", CWidgetSprites::File(1, 672, 410, 5));
         b.Replace("ProfileWin.slr", CWidgetSprites::File(1, 400, 310, 5));
         b.Replace("basic2.slr", CWidgetSprites::File(1, 384, 300, 5));

@@ -13,10 +13,10 @@
 #include <utility>
 
 #include "app/QuillonView.h"
-#include "fixtures/BoardRecordWriter.h"
+#include "datafiles/BoardRecordWriter.h"
 #include "platform/Settings.h"
 #include "social/MailWriteDlg.h"
-#include "support/DemoBoardServer.h"
+#include "demoserver/DemoBoardServer.h"
 #include "support/SampleTown.h"
 #include "world/Character.h"
 #include "world/ObjLayer.h"

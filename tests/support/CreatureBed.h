@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "fixtures/CreatureSet.h"
+#include "fixtures/TestArchive.h"
 #include "support/FakeEffects.h"
 #include "support/FakeServer.h"
 #include "support/FakeUi.h"
@@ -19,7 +20,7 @@ public:
     // Kinds loaded: 0, 1, 2 (players of class groups 0, 1, 2 and classes
     // 0, 2, 4), 1305 and 905 (monsters of class group 3).
     explicit CCreatureBed(int mapSize = 64, const CreatureSetOptions& options = {},
-                          const CArchiveBuilder& archive = CArchiveBuilder::MinimalGame());
+                          const CArchiveBuilder& archive = CTestArchive::MinimalGame());
     ~CCreatureBed();
     CCreatureBed(const CCreatureBed&) = delete;
     CCreatureBed& operator=(const CCreatureBed&) = delete;

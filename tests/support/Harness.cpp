@@ -18,6 +18,7 @@
 #include "core/PaletteManager.h"
 #include "core/ResFile.h"
 #include "fixtures/IntroArchive.h"
+#include "fixtures/TestArchive.h"
 #include "intro/IntroLayer.h"
 #include "script/ScriptManager.h"
 #include "world/FieldFrame.h"

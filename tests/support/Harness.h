@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 class CFakeServer;
@@ -30,7 +30,7 @@ public:
     // (on a free loopback port written into the client's settings).
     CFakeServer& Server();
     // Runs the application's start-up with this command line. Installs
-    // CArchiveBuilder::MinimalGame() with the intro scenes' pictures
+    // CTestArchive::MinimalGame() with the intro scenes' pictures
     // (CIntroArchive::Game()) as the archive unless the test has installed
     // one (CTestArchive). Unless the settings name a server port already,
     // the client connects to Server(), which stays silent unless scripted.

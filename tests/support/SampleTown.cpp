@@ -2,7 +2,7 @@
 
 #include "app/QuillonView.h"
 #include "core/TextLayer.h"
-#include "fixtures/SampleWorld.h"
+#include "sampleworld/SampleWorld.h"
 #include "intro/IntroLayer.h"
 #include "platform/Settings.h"
 #include "ui/MessageRing.h"

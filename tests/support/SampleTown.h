@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/ArchiveBuilder.h"
-#include "support/DemoServer.h"
+#include "fixtures/TestArchive.h"
+#include "demoserver/DemoServer.h"
 #include "support/Harness.h"
 
 class CSampleTown {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/QuillonView.h"
-#include "fixtures/ArchiveBuilder.h"
+#include "fixtures/TestArchive.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "rules/ItemData.h"
 #include "world/ObjLayer.h"
@@ -17,7 +17,7 @@ class CTestWorld {
 public:
     // The archive the view and the code under test read (the game's minimal
     // one unless given).
-    explicit CTestWorld(const CArchiveBuilder& archive = CArchiveBuilder::MinimalGame());
+    explicit CTestWorld(const CArchiveBuilder& archive = CTestArchive::MinimalGame());
     ~CTestWorld();
     CTestWorld(const CTestWorld&) = delete;
     CTestWorld& operator=(const CTestWorld&) = delete;

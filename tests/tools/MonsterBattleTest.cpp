@@ -14,10 +14,10 @@
 
 #include "app/QuillonView.h"
 #include "core/PaletteManager.h"
-#include "fixtures/SampleMonster.h"
+#include "sampleworld/SampleMonster.h"
 #include "rules/CalcData.h"
 #include "support/FakeServer.h"
-#include "support/DemoBattle.h"
+#include "demoserver/DemoBattle.h"
 #include "support/SampleTown.h"
 #include "tools/MonsterBattle.h"
 #include "ui/WidgetContainer.h"

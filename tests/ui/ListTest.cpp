@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/RleFrame.h"
-#include "fixtures/FontBuilder.h"
+#include "datafiles/FontBuilder.h"
 #include "fixtures/WidgetSprites.h"
 #include "ui/ListWidgetEx.h"
 #include "ui/MarketList.h"

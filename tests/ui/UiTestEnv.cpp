@@ -4,13 +4,14 @@
 
 #include "app/CommandRing.h"
 #include "app/FrameClock.h"
-#include "fixtures/FontBuilder.h"
+#include "datafiles/FontBuilder.h"
 #include "fixtures/WidgetSprites.h"
+#include "fixtures/TestArchive.h"
 #include "ui/WidgetGlobals.h"
 
 CArchiveBuilder UiTest::Archive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CWidgetSprites::AddTo(b);
     b.Add("Btn.slr", CWidgetSprites::File(4, 30, 16, 10));
     b.Add("Row.slr", CWidgetSprites::File(6, 40, 12, 20));

@@ -10,7 +10,7 @@
 #include "app/ReceiveDispatch.h"
 #include "app/StringTable.h"
 #include "core/TextLayer.h"
-#include "fixtures/FontBuilder.h"
+#include "datafiles/FontBuilder.h"
 #include "intro/IntroLayer.h"
 #include "ui/MessageRing.h"
 #include "support/SentPackets.h"

@@ -9,6 +9,7 @@
 
 #include "app/CommandRing.h"
 #include "fixtures/WidgetSprites.h"
+#include "fixtures/TestArchive.h"
 #include "rules/AbilitySet.h"
 #include "support/TestWorld.h"
 #include "ui/IconList.h"
@@ -28,7 +29,7 @@ constexpr uint32_t kButtonW = 40, kButtonH = 30;
 
 CArchiveBuilder Archive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     for (const char* name : {"ATBtn", "DFBtn", "SABtn", "RABtn", "ITBtn"})
         b.Replace(std::string(name) + ".slr", CWidgetSprites::File(4, kButtonW, kButtonH, 10));
     return b;

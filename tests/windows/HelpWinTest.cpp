@@ -9,6 +9,7 @@
 #include "core/ResFile.h"
 #include "fixtures/HelpArchive.h"
 #include "fixtures/WidgetSprites.h"
+#include "fixtures/TestArchive.h"
 #include "ui/ListWidgetEx.h"
 #include "windows/HelpPages.h"
 #include "windows/HelpWin.h"
@@ -53,7 +54,7 @@ TEST(HelpPages, RowsEndAtTheirLineFeedAndThePageAtItsFirstHash)
 
 CArchiveBuilder Archive(bool withPages)
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CWidgetSprites::AddTo(b);
     CHelpArchive::AddWindowTo(b);
     if (withPages) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/BiString.h"
-#include "fixtures/ItemRecordWriter.h"
+#include "datafiles/ItemRecordWriter.h"
 #include "support/FakeUi.h"
 #include "support/SentPackets.h"
 #include "support/TestWorld.h"

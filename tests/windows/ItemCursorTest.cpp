@@ -12,7 +12,7 @@
 
 #include "app/QuillonView.h"
 #include "core/ByteReader.h"
-#include "fixtures/ItemRecordWriter.h"
+#include "datafiles/ItemRecordWriter.h"
 #include "fixtures/PacketStream.h"
 #include "net/PacketAssembler.h"
 #include "support/CreatureBed.h"

@@ -9,8 +9,9 @@
 #include "app/CommandRing.h"
 #include "app/ReceiveDispatch.h"
 #include "app/StringTable.h"
-#include "fixtures/ItemRecordWriter.h"
+#include "datafiles/ItemRecordWriter.h"
 #include "fixtures/WidgetSprites.h"
+#include "fixtures/TestArchive.h"
 #include "rules/CalcData.h"
 #include "support/CreatureBed.h"
 #include "windows/DaradirUzedo.h"
@@ -33,7 +34,7 @@ constexpr int32_t kCellX = 528 + 18, kCellY = 445;
 
 CArchiveBuilder Archive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CWidgetSprites::AddTo(b);
     b.Add("InvWin.slr", CWidgetSprites::File(1, 272, 600, 3));
     b.Add("ItmBox.slr", CWidgetSprites::File(1, 60, 60, 4));

@@ -11,9 +11,10 @@
 
 #include "app/CommandRing.h"
 #include "core/ResFile.h"
-#include "fixtures/ItemRecordWriter.h"
-#include "fixtures/SampleWorld.h"
+#include "datafiles/ItemRecordWriter.h"
+#include "sampleworld/SampleWorld.h"
 #include "fixtures/WidgetSprites.h"
+#include "fixtures/TestArchive.h"
 #include "support/FakeUi.h"
 #include "support/SampleTown.h"
 #include "support/SentPackets.h"
@@ -38,7 +39,7 @@ Bytes Ids(std::initializer_list<uint32_t> ids)
 
 CArchiveBuilder Archive()
 {
-    CArchiveBuilder b = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder b = CTestArchive::MinimalGame();
     CWidgetSprites::AddTo(b);
     b.Add("MarketWin.slr", CWidgetSprites::File(1, 440, 420, 3));
     for (const char* button : {"ItemBtn.slr", "PriceBtn.slr", "LevBtn.slr", "EffBtn.slr"})

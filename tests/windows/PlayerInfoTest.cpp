@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "app/ReceiveDispatch.h"
-#include "fixtures/ItemRecordWriter.h"
+#include "datafiles/ItemRecordWriter.h"
 #include "support/SentPackets.h"
 #include "support/TestWorld.h"
 #include "windows/PlayerInfo.h"

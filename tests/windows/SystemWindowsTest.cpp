@@ -8,7 +8,7 @@
 #include "app/FrameClock.h"
 #include "app/MouseState.h"
 #include "core/TextLayer.h"
-#include "fixtures/FontBuilder.h"
+#include "datafiles/FontBuilder.h"
 #include "support/TestWorld.h"
 #include "ui/InputFocus.h"
 #include "windows/DaradirUzedo.h"

@@ -8,7 +8,7 @@
 #include "app/StringTable.h"
 #include "effects/EffectManager.h"
 #include "effects/SpecialAbil.h"
-#include "fixtures/ItemRecordWriter.h"
+#include "datafiles/ItemRecordWriter.h"
 #include "platform/Crt.h"
 #include "rules/AbilitySet.h"
 #include "rules/AbilityTable.h"

@@ -13,10 +13,10 @@
 #include "core/ByteReader.h"
 #include "core/PaletteManager.h"
 #include "core/TileSet.h"
-#include "fixtures/ArchiveBuilder.h"
-#include "fixtures/MapFileBuilder.h"
-#include "fixtures/PalBuilder.h"
-#include "fixtures/TileFileBuilder.h"
+#include "fixtures/TestArchive.h"
+#include "datafiles/MapFileBuilder.h"
+#include "datafiles/PalBuilder.h"
+#include "datafiles/TileFileBuilder.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {

@@ -10,9 +10,10 @@
 #include "core/EffectSpriteSet.h"
 #include "core/ResFile.h"
 #include "core/TileSet.h"
-#include "fixtures/RleEncoder.h"
-#include "fixtures/SpriteWriter.h"
-#include "fixtures/WaveWriter.h"
+#include "datafiles/RleEncoder.h"
+#include "datafiles/SpriteWriter.h"
+#include "datafiles/WaveWriter.h"
+#include "fixtures/TestArchive.h"
 #include "rules/CalcData.h"
 #include "rules/GameData.h"
 #include "world/FieldFrame.h"
@@ -412,7 +413,7 @@ TEST(CreatureOrders, OnlineMyActionsAreSentAndHitsReported)
 
 TEST(CreatureSoundsPlayed, SpeciesSoundsStepSoundsVoicesAndDeath)
 {
-    CArchiveBuilder archive = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder archive = CTestArchive::MinimalGame();
     for (const char* name : {"anpisatt.wav", "anpishit.wav", "anpisdie.wav", "swing.wav", "man1hit.wav", "0.wav",
                              "905att.wav"})
         archive.Add(name, CWaveWriter::SimpleWave(10));
@@ -447,7 +448,7 @@ TEST(CreatureAttack, ClassesTwoAndThreeChargeFromStepFiveAndPlayersWearTheirPiec
 {
     constexpr int kPieceFrames = 8;
     constexpr int kChargeFrames = 2;
-    CArchiveBuilder archive = CArchiveBuilder::MinimalGame();
+    CArchiveBuilder archive = CTestArchive::MinimalGame();
     std::vector<TileDef> charge;
     for (int i = 0; i < kChargeFrames; ++i)
         charge.push_back({0, CRleEncoder::Encode(CRleEncoder::Pattern(6, 4, static_cast<uint32_t>(30 + i)))});

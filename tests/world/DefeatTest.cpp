@@ -8,7 +8,7 @@
 #include "app/MouseState.h"
 #include "app/QuillonView.h"
 #include "app/StringTable.h"
-#include "fixtures/ItemRecordWriter.h"
+#include "datafiles/ItemRecordWriter.h"
 #include "platform/Crt.h"
 #include "rules/CalcData.h"
 #include "support/SentPackets.h"

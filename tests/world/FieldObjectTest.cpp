@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/ByteReader.h"
-#include "fixtures/ObrBuilder.h"
+#include "datafiles/ObrBuilder.h"
 #include "world/BGLayer.h"
 #include "support/CreatureBed.h"
 #include "world/Npc.h"

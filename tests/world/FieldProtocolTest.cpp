@@ -17,7 +17,7 @@
 #include "app/StringTable.h"
 #include "core/AnimSpriteSet.h"
 #include "core/ByteReader.h"
-#include "fixtures/ObrBuilder.h"
+#include "datafiles/ObrBuilder.h"
 #include "fixtures/PacketStream.h"
 #include "net/PacketAssembler.h"
 #include "rules/ItemData.h"

@@ -1,0 +1,26 @@
+// The sample world: a whole "Resource.dat" drawn by our own code, with
+// every entry the client opens from start-up through the intro, the forms,
+// the connect sequence and stage 0. Pictures are lettered with what they
+// are; the same bytes come out on every run.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "datafiles/ArchiveBuilder.h"
+
+class CSampleWorld {
+public:
+    // The entries, outer and nested.
+    static CArchiveBuilder Builder();
+    // The archive's bytes.
+    static Bytes Archive();
+
+    // Stage 0's tile files and object files, without "data\".
+    static const std::vector<std::string>& StageTileFiles();
+    static const std::vector<std::string>& StageObjectFiles();
+
+    // Parts, for the fonts and the colour tables.
+    static Bytes EnglishFont();
+    static Bytes HangulFont();
+    static Bytes BlendTable();
+};
