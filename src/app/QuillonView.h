@@ -157,6 +157,6 @@ void DrawLoadingText(uint8_t* bits, const char* text);
 // socket, 3 a complete reply that is neither (our addition: a failure).
 int ReadLoginReply();
 
-// The hand-off reply wait gives up after this long (our choice: the
-// original waited for ever).
+// The hand-off reply wait gives up after this long, so a launcher that
+// never answers does not hold the client for ever.
 constexpr uint32_t kLoginReplyTimeoutMs = 30000;

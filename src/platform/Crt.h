@@ -4,8 +4,8 @@
 
 namespace plat {
 
-// The original runtime's generator: 15-bit results, the same sequence for a
-// seed (seed = seed * 214013 + 2531011; result = (seed >> 16) & 0x7FFF).
+// The C runtime's generator the game's results depend on: 15-bit results,
+// the same sequence for a seed (seed = seed * 214013 + 2531011; result = (seed >> 16) & 0x7FFF).
 int Rand();
 void SRand(unsigned seed);
 constexpr int kRandMax = 0x7FFF;

@@ -15,7 +15,7 @@ void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void SetDebugSink(std::function<void(std::string_view)> sink);
 
 // Reports a broken invariant with its source position. It never aborts: the
-// program goes on as the original's release build did.
+// program goes on past it.
 void ReportAssert(const char* expr, const char* file, int line);
 
 }  // namespace plat

@@ -53,7 +53,7 @@ uint32_t CInputRouter::CharForKey(uint8_t scan, bool extended, bool shift, bool 
     if (plain == 0)
         return 0;
     if (ctrl) {
-        // Ctrl+letter gives the control character, as Windows delivers it;
+        // Ctrl+letter gives the control character, as a WM_CHAR carries it;
         // Ctrl with other printable keys gives none.
         if (IsLetter(plain))
             return static_cast<uint32_t>(plain - 'a' + 1);
@@ -199,7 +199,7 @@ void CInputRouter::RouteKey(const RawEvent& e, IWindowHandler* view)
     }
 
     // The Hangul key, and Shift+Space for keyboards without one, switch the
-    // input mode as the input method's notification did; no key message.
+    // input mode through the input method's notification; no key message.
     const bool toggleChord = !e.extended && e.scan == kScanSpace &&
                              (down ? AsyncKeyDown(kVkShift) && !AsyncKeyDown(kVkControl) &&
                                          !AsyncKeyDown(kVkMenu) && (!wasDown || m_spaceToggles)

@@ -88,7 +88,8 @@ public:
     virtual void OnImeNotify(uint32_t /*command*/) {}
 };
 
-// Turns raw events into window messages the way Windows does.
+// Turns raw events into the view's window messages (key, character, mouse,
+// command and activation messages).
 class CInputRouter {
 public:
     // A second press of the same button sooner than this, within the 4 x 4

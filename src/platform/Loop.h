@@ -89,7 +89,8 @@ public:
     void PumpSources();
     // A desktop box's own loop, while the box is up: the event sources,
     // the services' notices (a music track's end, a name look-up's result)
-    // and the due window timers, as the desktop's modal loop ran them.
+    // and the due window timers, so the connection and its keep-alive go
+    // on while the box is up.
     // Input, the other posted messages (a window's close, a form's press)
     // and the idle hook wait until the box has closed, since they act on
     // what the box's caller still holds. Inside a timer or message this

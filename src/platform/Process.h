@@ -6,7 +6,8 @@
 namespace plat {
 
 // Stores argv; the command line is argv[1..] joined with single blanks
-// (empty without arguments), as the game received it on Windows.
+// (empty without arguments), the one string the launcher's tokens are
+// read from.
 void SetCommandLine(int argc, const char* const* argv);
 void SetCommandLine(const std::string& line);
 const std::string& CommandLine();

@@ -44,8 +44,8 @@ public:
     // 0, or -1 when the list is full or the image is null.
     int Add(CObj* owner, int x, int y, int z, int sortX, int sortY, int sortZ, CRleImage* image, int mode,
             uint32_t param);
-    // Keys ascending; equal keys put the later-added first (what the
-    // original exchange sort gives).
+    // Keys ascending; equal keys put the later-added first (the order
+    // ExchangeSort gives).
     void Sort();
 
     int GetCount() const { return m_count; }
@@ -54,8 +54,8 @@ public:
     const DrawEntry& GetSorted(int i) const { return m_entries[m_keys[static_cast<size_t>(i)].index]; }
     const DrawEntry& GetEntry(int index) const { return m_entries[static_cast<size_t>(index)]; }
 
-    // The exchange sort as the original did it (swap whenever key[j] <=
-    // key[i]); the reference Sort must agree with.
+    // The exchange sort that defines the draw order (swap whenever
+    // key[j] <= key[i]); the reference Sort must agree with.
     static void ExchangeSort(DrawKey* keys, int n);
 
 private:

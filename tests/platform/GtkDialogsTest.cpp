@@ -223,8 +223,8 @@ std::string Ownership(GtkWidget* window)
 
 // A box or a form that the window manager would stack under the game's
 // full-screen window could be neither seen nor answered, and a box holds up
-// the game: both belong to the game's window, as on the desktop the game
-// came from, and offer only their close box.
+// the game: both belong to the game's window and offer only their close
+// box.
 TEST_F(GtkDialogs, BoxesAndFormsBelongToTheGamesWindow)
 {
     GtkWidget* game = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -15,16 +15,15 @@ bool GtkDesktopReady();
 
 // The game's window as the desktop knows it (an X11 window id; 0 for none).
 void SetGameWindow(std::function<unsigned long()> nativeWindow);
-// Makes window (realized here) a window of the game's, as the boxes and
-// dialogs the game's window owned were: the window manager keeps it above
-// the game, also above the full-screen game that has the focus, where an
-// unowned window would be hidden. The game's window as GDK knows it, to be
+// Makes window (realized here) a window owned by the game's: the window
+// manager keeps it above the game, also above the full-screen game that has
+// the focus, where an unowned window would be hidden. The game's window as GDK knows it, to be
 // released with g_object_unref once window is gone; null for none.
 GdkWindow* KeepAboveGame(GtkWidget* window);
 // Asks the window manager to offer only the close box (realizing window),
-// and undoes a minimize it does all the same: the game's dialogs and boxes
-// could not be moved, sized or minimized, and a window of the game's
-// minimized takes the game with it.
+// and undoes a minimize it does all the same: the boxes and forms are not
+// moved, sized or minimized, and a window of the game's minimized takes the
+// game with it.
 void OnlyClosable(GtkWidget* window);
 
 // While a box or chooser runs GTK's own loop, the message loop goes on in

@@ -25,7 +25,7 @@ int CGtkDialogs::Run(const std::string& caption, const std::string& text, bool q
     gtk_window_set_title(GTK_WINDOW(box), Cp949ToUtf8(caption).c_str());
     for (const auto& [label, response] : buttons)
         gtk_dialog_add_button(GTK_DIALOG(box), Cp949ToUtf8(label).c_str(), response);
-    // The first button answers Enter, as the desktop's box did.
+    // The first button answers Enter.
     gtk_dialog_set_default_response(GTK_DIALOG(box), buttons.begin()->second);
     gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
     gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);

@@ -405,7 +405,7 @@ std::optional<std::string> CGtkFormDialogs::ChooseFile(int handle, const FileCho
     }
     std::optional<std::string> path;
     {
-        // The chooser runs its own loop, as the desktop's common dialog did.
+        // The chooser is modal and runs its own loop.
         CModalScope modal;
         // The loop goes on while the chooser runs, as under a message box.
         const unsigned pump = StartBoxPump();
@@ -420,7 +420,7 @@ std::optional<std::string> CGtkFormDialogs::ChooseFile(int handle, const FileCho
     gtk_widget_destroy(dialog);
     while (gtk_events_pending())
         gtk_main_iteration_do(FALSE);
-    // The default extension goes on a bare name, as the common dialog did.
+    // The default extension goes on a bare name.
     if (path && !HasExtension(*path) && !choice.defaultExtension.empty() && (choice.save || !FileExists(*path)))
         *path += "." + choice.defaultExtension;
     return path;
