@@ -4,6 +4,12 @@
 #include "world/BGLayer.h"
 #include "world/ObjLayer.h"
 
+CCreature* CAbilityCaster::Target(CCreature& c)
+{
+    CCreature* t = c.*(&CAbilityCaster::m_pAbilityTarget);
+    return t && t->GetServerId() == c.*(&CAbilityCaster::m_abilityTargetId) ? t : nullptr;
+}
+
 void CAbilityCaster::TileCentre(int tx, int ty, int& px, int& py)
 {
     CBGLayer::TileToPixel(tx, ty, px, py);

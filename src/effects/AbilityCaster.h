@@ -20,7 +20,10 @@ public:
     static int32_t CastValue(const CCreature& c) { return c.*(&CAbilityCaster::m_abilityValue); }
     static int32_t GoalX(const CCreature& c) { return c.*(&CAbilityCaster::m_abilityGoalX); }
     static int32_t GoalY(const CCreature& c) { return c.*(&CAbilityCaster::m_abilityGoalY); }
-    static CCreature*& Target(CCreature& c) { return c.*(&CAbilityCaster::m_pAbilityTarget); }
+    // The target, or null when there is none or its pool slot has been taken
+    // over by another creature since it was aimed at.
+    static CCreature* Target(CCreature& c);
+    static void SetTarget(CCreature& c, CCreature* target) { (c.*(&CAbilityCaster::AimAbilityAt))(target); }
     static int32_t& Animation(CCreature& c) { return c.*(&CAbilityCaster::m_animation); }
     // The centre of a tile in world pixels, and of the caster's goal tile.
     static void TileCentre(int tx, int ty, int& px, int& py);

@@ -177,9 +177,11 @@ void CSpecialAbil::FirstFrame(CCreature& c, int id)
         break;
     case kAbilityMagicHealing: {
         m_fx.StartUseItem(x, y, 0);
-        int gx = 0, gy = 0;
-        Caster::GoalCentre(c, gx, gy);
-        m_fx.StartUseItemColor(M::colourRed, gx, gy);
+        if (AliveAndActive(target)) {
+            int gx = 0, gy = 0;
+            Caster::GoalCentre(c, gx, gy);
+            m_fx.StartUseItemColor(M::colourRed, gx, gy);
+        }
         const int64_t amount = std::max<int64_t>(Caster::CastValue(c), 0);
         Heal(target, static_cast<int>(std::min<int64_t>(ISqrt(700 * amount), INT32_MAX)), false);
         c.SetMyTurn(0);
@@ -213,7 +215,7 @@ void CSpecialAbil::FirstFrame(CCreature& c, int id)
         break;
     case kAbilityHide:
         // Everything of Hide happens at the target: a dead or missing one
-        // (or the next occupant of its slot) is not marked hidden.
+        // (or another creature in its slot since) is not marked hidden.
         if (AliveAndActive(target)) {
             m_fx.StartUseItemColor(M::colourYellow, tx, ty);
             m_fx.StartUsedItemColor(M::usedYellow1, tx, ty);
@@ -353,7 +355,7 @@ void CSpecialAbil::PsychicforceTick(CCreature& caster, CCreature* target)
         Hit(caster, target, kAbilityPsychicforce);
     }
     // The held target is the next one.
-    Caster::Target(caster) = target;
+    Caster::SetTarget(caster, target);
     const SAbilityHooks& hooks = AbilityHooks();
     if (!(hooks.psychicforceRepeat && hooks.psychicforceRepeat()) || !caster.IsMine() || !target)
         return;

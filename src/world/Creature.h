@@ -225,6 +225,7 @@ protected:
     // 1401 or 2801 starts its special one time in 50.
     void MonsterSpecial();
     void AbilityDriver();
+    void AimAbilityAt(CCreature* target);
     // My own character's payment and packets of the ability begun.
     void PayAndAnnounceAbility();
     int DrawAbilityEffect();
@@ -327,6 +328,9 @@ protected:
     int32_t m_abilityGoalY = 0;
     int32_t m_abilityValue = 0;
     CCreature* m_pAbilityTarget = nullptr;
+    // The target's id when it was aimed at: a pool slot taken over by
+    // another creature since then no longer counts as the target.
+    int32_t m_abilityTargetId = 0;
     int32_t m_effectValue = 0;
     EffectGeometry m_effectGeometry;
     StatSums m_relayedSums;

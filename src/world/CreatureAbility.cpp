@@ -73,35 +73,41 @@ void CCreature::StartAbility(int id, CCreature* target, int x, int y, int value,
     case 19:
         m_abilityGoalX = x;
         m_abilityGoalY = y;
-        m_pAbilityTarget = nullptr;
+        AimAbilityAt(nullptr);
         break;
     case 5:
         m_abilityGoalX = x;
         m_abilityGoalY = y;
-        m_pAbilityTarget = areaCaster;
+        AimAbilityAt(areaCaster);
         break;
     case 12:
         m_abilityGoalX = target->GetTileX();
         m_abilityGoalY = target->GetTileY();
-        m_pAbilityTarget = target;
+        AimAbilityAt(target);
         m_abilityValue = x;
         break;
     case 4:
-        m_pAbilityTarget = target;
+        AimAbilityAt(target);
         m_abilityValue = value;
         break;
     case 2: case 7: case 9: case 13: case 15: case 17:
-        m_pAbilityTarget = target;
+        AimAbilityAt(target);
         break;
     case 10:
         break;
     default:
         m_abilityGoalX = target->GetTileX();
         m_abilityGoalY = target->GetTileY();
-        m_pAbilityTarget = target;
+        AimAbilityAt(target);
         break;
     }
     m_orderAccepts = 0;
+}
+
+void CCreature::AimAbilityAt(CCreature* target)
+{
+    m_pAbilityTarget = target;
+    m_abilityTargetId = target ? target->GetServerId() : 0;
 }
 
 int CCreature::GetCounterBreakState() const

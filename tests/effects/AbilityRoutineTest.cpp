@@ -248,14 +248,14 @@ TEST(AbilityRoutines, FreezeAndHideBurstFromTheSetsOfTheirColours)
 TEST(AbilityRoutines, OnlyALivingTargetIsFrozenHiddenHealedOrCuredAndTheCureTakesItsPermitBack)
 {
     // What each starts on its first frame: the caster's own part alone
-    // when the target is dead or gone.
+    // when the target is dead, gone, or its slot now holds another creature.
     const struct {
         int id, own, all;
         bool marked;  // the target stands in a death-mark pair
     } rows[] = {{kAbilityFreeze, 1, 2, false}, {kAbilityHide, 0, 2, false}, {kAbilityHealingII, 1, 2, false},
-                {kAbilityCure, 2, 4, false},   {kAbilityCure, 2, 4, true}};
+                {kAbilityMagicHealing, 1, 2, false}, {kAbilityCure, 2, 4, false}, {kAbilityCure, 2, 4, true}};
     for (const auto& row : rows) {
-        for (const std::string how : {"alive", "dead", "gone"}) {
+        for (const std::string how : {"alive", "dead", "gone", "replaced"}) {
             SCOPED_TRACE(std::string(AbilityTable[static_cast<size_t>(row.id)].english) + " " + how +
                          (row.marked ? " marked" : ""));
             CEffectBed b;
@@ -275,6 +275,14 @@ TEST(AbilityRoutines, OnlyALivingTargetIsFrozenHiddenHealedOrCuredAndTheCureTake
             if (how == "dead")
                 target.OrderDie(&me);
             b.Begin(me, row.id, how == "gone" ? nullptr : &target, 23, 20);
+            if (how == "replaced") {
+                // It leaves the field and a newcomer takes its pool slot.
+                target.RemoveFromMap();
+                ASSERT_EQ(&b.bed.Add(101, 23, 20, 1), &target);
+                target.GetCharRecord().SetU32(CharacterRecord::kHp, 1);
+                if (row.id == kAbilityCure)
+                    target.SetFrozen(true);
+            }
             b.bed.Received();
             Effects().RunAbilityRoutine(row.id, &me);
             const bool alive = how == "alive";
@@ -283,7 +291,8 @@ TEST(AbilityRoutines, OnlyALivingTargetIsFrozenHiddenHealedOrCuredAndTheCureTake
             EXPECT_EQ(b.bed.Received(), alive && row.id == kAbilityHide ? hidden : Bytes{});
             EXPECT_EQ(target.IsFrozen(), row.id == kAbilityCure ? !alive : row.id == kAbilityFreeze && alive);
             EXPECT_EQ(target.IsHidden(), row.id == kAbilityHide && alive);
-            EXPECT_EQ(target.GetCharRecord().I32(CharacterRecord::kHp) > 1, row.id == kAbilityHealingII && alive);
+            EXPECT_EQ(target.GetCharRecord().I32(CharacterRecord::kHp) > 1,
+                      (row.id == kAbilityHealingII || row.id == kAbilityMagicHealing) && alive);
             // The Cure thaws, takes the permit back and clears the pair its
             // target stands in.
             const bool cured = row.id == kAbilityCure && alive;
