@@ -307,6 +307,17 @@ int CGtkFormDialogs::Open(const FormTemplate& form, IMessageTarget* target)
     f->owner = KeepAboveGame(window);
     OnlyClosable(window);
     gtk_widget_show_all(window);
+    // The first field in tab order takes the keys, as a dialog's first tab
+    // stop did: GTK's own choice for a window realized before it is shown
+    // is the text view.
+    for (const FormControl& c : form.controls) {
+        const auto field = f->fields.find(c.id);
+        if (c.hidden || field == f->fields.end() ||
+            (c.kind != FormControlKind::Edit && c.kind != FormControlKind::MultiLineEdit))
+            continue;
+        gtk_widget_grab_focus(field->second->widget);
+        break;
+    }
     gtk_window_present(GTK_WINDOW(window));
     m_forms.push_back(std::move(f));
     if (!m_registered) {
