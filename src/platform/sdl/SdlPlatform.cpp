@@ -104,15 +104,6 @@ void CSdlWindow::GetDesktopSize(int& width, int& height)
 
 // ---- dialogs -------------------------------------------------------------
 
-namespace {
-uint32_t g_lastBoxClosed;
-// Focus loss reported this soon after one of our boxes closed belongs to
-// the box (X11 delivers focus changes asynchronously).
-constexpr uint32_t kBoxFocusGraceMs = 250;
-}  // namespace
-
-uint32_t CSdlDialogs::LastClosedTicks() { return g_lastBoxClosed; }
-
 void CSdlDialogs::AfterBox()
 {
     // The box showed the system cursor; the game draws its own again.
@@ -130,9 +121,6 @@ void CSdlDialogs::AfterBox()
         if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_FOCUS_GAINED)
             SDL_PushEvent(&kept[i]);
     }
-    g_lastBoxClosed = SDL_GetTicks();
-    if (g_lastBoxClosed == 0)
-        g_lastBoxClosed = 1;
 }
 
 void CSdlDialogs::ShowMessage(const std::string& caption, const std::string& text)
@@ -349,8 +337,7 @@ void CSdlPlatform::Translate(const SDL_Event& ev, std::vector<RawEvent>& out)
             e.kind = RawKind::FocusGained;
             out.push_back(e);
         } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            if (g_lastBoxClosed != 0 && SDL_GetTicks() - g_lastBoxClosed < kBoxFocusGraceMs)
-                return;
+            // One told late by a box of ours is the input router's to judge.
             e.kind = RawKind::FocusLost;
             out.push_back(e);
         } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
