@@ -419,7 +419,7 @@ std::optional<std::string> CGtkFormDialogs::ChooseFile(int handle, const FileCho
         // The chooser runs its own loop, as the desktop's common dialog did.
         CModalScope modal;
         // The loop goes on while the chooser runs, as under a message box.
-        const unsigned pump = StartBoxPump();
+        const unsigned pump = StartBoxPump(dialog);
         if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
             if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
                 path = name;

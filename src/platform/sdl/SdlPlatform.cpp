@@ -178,8 +178,9 @@ CSdlPlatform::~CSdlPlatform()
 
 bool CSdlPlatform::Init(std::string& error)
 {
-    // SIGINT and SIGTERM keep their default action: the window's close
-    // request is ignored by the game, a signal is not.
+    // SIGINT and SIGTERM are not SDL's quit event, which the game ignores as
+    // it ignores the window's close request: the game's own handlers close
+    // it in order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
     // A click that gives the game's window the focus back from a writing
