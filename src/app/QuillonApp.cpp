@@ -1,6 +1,7 @@
 #include "app/QuillonApp.h"
 
 
+#include "app/ExitGame.h"
 #include "app/FrameClock.h"
 #include "app/GameData.h"
 #include "app/HandOff.h"
@@ -15,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Crt.h"
 #include "platform/Dialogs.h"
+#include "platform/ExitSignals.h"
 #include "platform/LauncherAtoms.h"
 #include "platform/Loop.h"
 #include "platform/Process.h"
@@ -25,6 +27,10 @@ CQuillonApp theApp;
 BOOL CQuillonApp::InitInstance()
 {
     m_startExitCode = 1;  // every refusal below ends the program with 1
+    // A desktop logging out or a kill closes the game in order; the music
+    // files of runs killed outright go.
+    plat::InstallExitSignals();
+    plat::RemoveStaleRuntimeDirs();
 
     // The launcher hand-off, only with a command line.
     g_handOff = HandOffData{};
@@ -85,6 +91,7 @@ int CQuillonApp::ExitInstance()
     m_pMainWnd = nullptr;
     g_bodyPartLists.Free();
     plat::RemoveRuntimeDir();
+    plat::RestoreExitSignals();
     return plat::Loop().ExitCode();
 }
 
@@ -93,6 +100,10 @@ int CQuillonApp::OnIdle(long)
     g_frameTime = plat::NowMs();
     CQuillonView* view = m_pMainWnd ? m_pMainWnd->GetActiveView() : nullptr;
     if (view && m_pMainWnd->IsWindow()) {
+        // A termination signal starts the exit Ctrl+Alt starts, also while
+        // the game is still connecting; once it is under way, again nothing.
+        if (plat::ExitSignalled())
+            ExitGame();
         if (view->m_bRunning)
             view->GameFrame();
         else

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Clock.h"
+#include "platform/Loop.h"
 #include "platform/TextCodec.h"
 
 namespace plat {
@@ -18,7 +20,13 @@ void SetDialogs(IDialogs* dialogs) { g_dialogs = dialogs ? dialogs : &g_stderrDi
 int ModalDepth() { return g_modalDepth; }
 
 CModalScope::CModalScope() { ++g_modalDepth; }
-CModalScope::~CModalScope() { --g_modalDepth; }
+CModalScope::~CModalScope()
+{
+    // A box that runs no loop of ours (SDL's) is seen up here at least, so
+    // that the focus changes it leaves behind count as its own.
+    Loop().Input().NoteOwnWindows(NowMs());
+    --g_modalDepth;
+}
 
 void MessageBox(const std::string& caption, const std::string& text)
 {

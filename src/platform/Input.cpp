@@ -124,6 +124,7 @@ void CInputRouter::Reset()
     m_closeRequests = 0;
     m_ownWindowsSeen = false;
     m_ownWindowsMs = 0;
+    m_focusLossHeld = false;
     m_lastButton = 0;
     m_lastDownMs = 0;
     m_lastWasDouble = false;
@@ -135,6 +136,30 @@ void CInputRouter::NoteOwnWindows(uint32_t nowMs)
         m_ownWindowsSeen = true;
         m_ownWindowsMs = nowMs;
     }
+}
+
+bool CInputRouter::InOwnWindowGrace(uint32_t nowMs) const
+{
+    return ModalDepth() > 0 || FormsOpen() > 0 ||
+           (m_ownWindowsSeen && nowMs - m_ownWindowsMs < kOwnWindowFocusGraceMs);
+}
+
+void CInputRouter::LoseFocus(IWindowHandler* frame)
+{
+    m_focusLossHeld = false;
+    // A key held while the focus goes is never released to us.
+    m_down.fill(false);
+    m_spaceToggles = false;
+    if (frame)
+        frame->OnActivateApp(false);
+}
+
+bool CInputRouter::ReportHeldFocusLoss(uint32_t nowMs, IWindowHandler* frame)
+{
+    if (!m_focusLossHeld || InOwnWindowGrace(nowMs))
+        return false;
+    LoseFocus(frame);
+    return true;
 }
 
 void CInputRouter::Route(const RawEvent& e, uint32_t nowMs, IWindowHandler* view, IWindowHandler* frame)
@@ -153,21 +178,20 @@ void CInputRouter::Route(const RawEvent& e, uint32_t nowMs, IWindowHandler* view
         RouteButton(e, nowMs, view);
         break;
     case RawKind::FocusGained:
+        m_focusLossHeld = false;
         if (frame)
             frame->OnActivateApp(true);
         break;
     case RawKind::FocusLost:
-        // Our own modal boxes and forms take the focus on X11 and Wayland;
-        // on Windows a window of the same thread does not deactivate the
-        // application.
-        if (ModalDepth() > 0 || FormsOpen() > 0 ||
-            (m_ownWindowsSeen && nowMs - m_ownWindowsMs < kOwnWindowFocusGraceMs))
+        // Our own modal boxes and forms take the focus on X11 and Wayland,
+        // which is not the game losing it. While one is up the loss is
+        // theirs; told soon after, it waits for the focus to come back.
+        if (ModalDepth() > 0 || FormsOpen() > 0)
             break;
-        // A key held while the focus goes is never released to us.
-        m_down.fill(false);
-        m_spaceToggles = false;
-        if (frame)
-            frame->OnActivateApp(false);
+        if (InOwnWindowGrace(nowMs))
+            m_focusLossHeld = true;
+        else
+            LoseFocus(frame);
         break;
     case RawKind::CloseRequest:
         ++m_closeRequests;

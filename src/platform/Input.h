@@ -98,8 +98,10 @@ public:
     static constexpr int kDoubleClickHalf = 2;
 
     // A focus loss this soon after one of our own boxes or forms was last
-    // up is theirs: X11 reports focus changes late, after the form that took
-    // the focus may have closed.
+    // up may be theirs: X11 reports focus changes late, after the form that
+    // took the focus may have closed. Such a loss is held; it is forgotten
+    // when the focus comes back, and reported once this time has passed
+    // without it.
     static constexpr uint32_t kOwnWindowFocusGraceMs = 500;
 
     // Key events go to the view, activation to the frame.
@@ -107,6 +109,9 @@ public:
     // On every pass of the loop, before its input is routed: notes whether
     // a box or form of ours is up.
     void NoteOwnWindows(uint32_t nowMs);
+    // On every pass of the loop, after its input: a held focus loss goes to
+    // the frame once the grace has passed. True when it went.
+    bool ReportHeldFocusLoss(uint32_t nowMs, IWindowHandler* frame);
 
     // The physical state right now (GetAsyncKeyState's high bit): either
     // Ctrl for kVkControl, either Alt for kVkMenu, either Shift for kVkShift.
@@ -126,6 +131,8 @@ private:
     static size_t Index(uint8_t scan, bool extended) { return scan | (extended ? 256u : 0u); }
     void RouteKey(const RawEvent& e, IWindowHandler* view);
     void RouteButton(const RawEvent& e, uint32_t nowMs, IWindowHandler* view);
+    bool InOwnWindowGrace(uint32_t nowMs) const;
+    void LoseFocus(IWindowHandler* frame);
 
     std::array<bool, 512> m_down{};
     bool m_capsLock = false;
@@ -135,6 +142,7 @@ private:
     // When a box or form of ours was last seen up.
     bool m_ownWindowsSeen = false;
     uint32_t m_ownWindowsMs = 0;
+    bool m_focusLossHeld = false;
     // double-click tracking
     int m_lastButton = 0;
     uint32_t m_lastDownMs = 0;

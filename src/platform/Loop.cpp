@@ -243,6 +243,8 @@ bool CMessageLoop::Step()
     bool any = false;
     while (!m_quit && TakeOne())
         any = true;
+    if (!m_quit && m_router.ReportHeldFocusLoss(NowMs(), m_frame))
+        any = true;
 
     // WM_TIMER comes last, one per due timer.
     if (!m_quit && RunDueTimers())

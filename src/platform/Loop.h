@@ -103,8 +103,9 @@ public:
     CInputRouter& Input() { return m_router; }
 
     // One pass: pump the sources, take every pending message (posted first,
-    // then input, then one firing per due timer), then one idle call and a
-    // short wait when the idle pass asks for it. False once quit.
+    // then input and a held focus loss now due, then one firing per due
+    // timer), then one idle call and a short wait when the idle pass asks
+    // for it. False once quit.
     bool Step();
     // Runs until PostQuitMessage; returns its exit code.
     int Run();

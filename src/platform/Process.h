@@ -24,6 +24,10 @@ std::string RuntimeDir();
 std::string ExistingRuntimeDir();
 // Removes RuntimeDir if it was created and is empty.
 void RemoveRuntimeDir();
+// Removes the runtime directories (and the files in them) that runs of this
+// user left behind when they were killed: those whose process is gone. A
+// live process's directory and another user's are never touched.
+void RemoveStaleRuntimeDirs();
 
 // Where the game keeps the player's own files: $XDG_DATA_HOME/quorvel when
 // that is an absolute path, else ~/.local/share/quorvel. Not created here.

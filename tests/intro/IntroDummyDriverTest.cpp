@@ -1,10 +1,13 @@
 // The real client under SDL's invisible drivers, with a synthetic archive
 // in its working directory and the scripted server on loopback: it reaches
-// the log-in screen and waits there without a message box.
+// the log-in screen and waits there without a message box; SIGTERM then
+// closes it in order.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -49,15 +52,20 @@ TEST(IntroDummyDriver, ClientWaitsOnTheLoginScreen)
             break;
         }
     }
-    if (done == 0) {
+    const bool stoppedByItself = done != 0;
+    if (!stoppedByItself) {
+        // SIGTERM closes it in order, as Ctrl+Alt does.
         kill(pid, SIGTERM);
         done = waitpid(pid, &status, 0);
     }
     std::ostringstream err;
     err << std::ifstream(errPath).rdbuf();
     EXPECT_TRUE(server.Accepted());
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the client stopped by itself:\n"
-                                                                     << err.str();
+    EXPECT_FALSE(stoppedByItself) << "the client stopped by itself:\n" << err.str();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.str();
+    // Its runtime directory (made for the music files) went with it.
+    struct stat st {};
+    EXPECT_NE(::stat(dir.File("quorvel-" + std::to_string(getuid()) + "-" + std::to_string(pid)).c_str(), &st), 0);
     EXPECT_NE(err.str().find("loading 102"), std::string::npos) << err.str();
     // A message box would have been written to the terminal too.
     EXPECT_EQ(err.str().find('['), std::string::npos) << err.str();

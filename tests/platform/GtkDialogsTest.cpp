@@ -5,6 +5,7 @@
 
 #if defined(QUORVEL_HAVE_GTK)
 #include <gtk/gtk.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "app/StringTable.h"
 #include "net/MySocket.h"
 #include "platform/Dialogs.h"
+#include "platform/ExitSignals.h"
 #include "platform/Loop.h"
 #include "platform/gtk/GtkDesktop.h"
 #include "platform/gtk/GtkDialogs.h"
@@ -151,6 +153,37 @@ TEST_F(GtkDialogs, AQuestionShowsItsOwnButtonsAndTheSecondAnswersNo)
         CBoxDriver driver(answer(GTK_RESPONSE_YES));
         EXPECT_TRUE(plat::AskYesNo("☞ 확인 ☜", "그래도 하시겠습니까?", "예", "아니오"));
     }
+}
+
+// A termination signal while a box is up answers it as its close box does,
+// and a box shown after it closes at once: the game can then close in order.
+TEST_F(GtkDialogs, ATerminationSignalAnswersTheBoxesAsTheirCloseBox)
+{
+    plat::InstallExitSignals();
+    int ticks = -1;
+    {
+        CBoxDriver driver([&](GtkDialog*, int tick) {
+            ticks = tick;
+            if (tick == 0)
+                ::raise(SIGTERM);
+            return false;
+        });
+        EXPECT_FALSE(plat::AskYesNo("", "leave?", "yes", "no"));
+    }
+    // Unanswered, the driver would close it after 400 ticks.
+    EXPECT_GE(ticks, 0);
+    EXPECT_LT(ticks, 40);
+    ticks = -1;
+    {
+        CBoxDriver driver([&](GtkDialog*, int tick) {
+            ticks = tick;
+            return false;
+        });
+        plat::MessageBox("", "next");
+    }
+    EXPECT_LT(ticks, 40);
+    EXPECT_TRUE(plat::ExitSignalled());
+    plat::RestoreExitSignals();
 }
 
 // Tells what the loop handed it, and whether a box was up then.

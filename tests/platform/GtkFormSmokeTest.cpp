@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #if defined(QUORVEL_HAVE_GTK)
+#include <gtk/gtk.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/Loop.h"
+#include "platform/TextCodec.h"
+#include "platform/gtk/GtkDesktop.h"
 #include "platform/gtk/GtkFormDialogs.h"
+#include "social/MailWriteDlg.h"
+
+// After the project's headers: X11's macros clash with names there.
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -77,6 +85,92 @@ TEST(GtkForms, FieldsKeepCp949TextAndPressesReachTheTarget)
     forms.Destroy(h);
     EXPECT_EQ(forms.OpenCount(), 0);
     EXPECT_EQ(forms.GetFieldText(h, 1010), "");
+    plat::Loop().Reset();
+}
+
+// The shown top-level window of that title, or null.
+GtkWindow* ShownWindow(const std::string& utf8Title)
+{
+    GtkWindow* found = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* w = all; w; w = w->next) {
+        const char* title = gtk_window_get_title(GTK_WINDOW(w->data));
+        if (title && utf8Title == title && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            found = GTK_WINDOW(w->data);
+    }
+    g_list_free(all);
+    return found;
+}
+
+// Lower-case letters typed on the keyboard into the window: a press and a
+// release each, queued to the window as the display delivers them.
+void TypeInto(GtkWindow* window, const std::string& letters)
+{
+    GdkWindow* target = gtk_widget_get_window(GTK_WIDGET(window));
+    GdkDisplay* display = gdk_window_get_display(target);
+    GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
+    for (const char c : letters) {
+        const guint keyval = gdk_unicode_to_keyval(static_cast<guint32>(c));
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count);
+        for (const GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+            GdkEvent* e = gdk_event_new(type);
+            e->key.window = GDK_WINDOW(g_object_ref(target));
+            e->key.time = GDK_CURRENT_TIME;
+            e->key.keyval = keyval;
+            e->key.hardware_keycode = count > 0 ? static_cast<guint16>(keys[0].keycode) : 0;
+            e->key.group = count > 0 ? static_cast<guint8>(keys[0].group) : 0;
+            gdk_event_set_device(e, keyboard);
+            gdk_display_put_event(display, e);
+            gdk_event_free(e);
+        }
+        g_free(keys);
+    }
+}
+
+// The writing forms open with the focus in their first field: the title of
+// a post, the recipients of a mail. Typing without a click fills it, not
+// the body.
+TEST(GtkForms, TypingIntoANewWritingFormFillsItsFirstField)
+{
+    if (!std::getenv("QUORVEL_TEST_DISPLAY"))
+        GTEST_SKIP() << "runs on the virtual display of its CTest entry";
+    plat::CGtkFormDialogs forms;
+    ASSERT_TRUE(forms.Available()) << "GTK cannot open the virtual display";
+    // The game's window that the form belongs to.
+    GtkWidget* game = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_realize(game);
+    const unsigned long gameId = gdk_x11_window_get_xid(gtk_widget_get_window(game));
+    plat::SetGameWindow([gameId] { return gameId; });
+
+    struct Case {
+        int templateId;
+        int first;
+    };
+    for (const Case c : {Case{CMailWriteDlg::kTemplatePost, CMailWriteDlg::kIdTitle},
+                         Case{CMailWriteDlg::kTemplateMail, CMailWriteDlg::kIdRecipients},
+                         Case{CMailWriteDlg::kTemplatePostEnglish, CMailWriteDlg::kIdTitle},
+                         Case{CMailWriteDlg::kTemplateMailEnglish, CMailWriteDlg::kIdRecipients}}) {
+        SCOPED_TRACE(c.templateId);
+        const plat::FormTemplate t = CMailWriteDlg::Template(c.templateId);
+        CFormProbe probe;
+        const int h = forms.Open(t, &probe);
+        ASSERT_GT(h, 0);
+        forms.PumpNow();
+        GtkWindow* window = ShownWindow(plat::Cp949ToUtf8(t.title));
+        ASSERT_NE(window, nullptr);
+        GtkWidget* focus = gtk_window_get_focus(window);
+        EXPECT_TRUE(focus && GTK_IS_ENTRY(focus));
+
+        TypeInto(window, "subject");
+        forms.PumpNow();
+        EXPECT_EQ(forms.GetFieldText(h, c.first), "subject");
+        EXPECT_EQ(forms.GetFieldText(h, CMailWriteDlg::kIdBody), "");
+        forms.Destroy(h);
+    }
+    plat::SetGameWindow(nullptr);
+    gtk_widget_destroy(game);
     plat::Loop().Reset();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Dialogs.h"
 #include "platform/Loop.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -127,6 +128,53 @@ TEST_F(MessageLoop, QuitStopsBeforeIdleAndForgottenTargetsGetNothing)
     EXPECT_EQ(plat::Loop().ExitCode(), 3);
     EXPECT_EQ(idle.calls, 0);
     EXPECT_TRUE(g_log.empty());
+}
+
+// Tells when the frame heard of the focus, in ms of the virtual clock.
+struct Frame : plat::IWindowHandler {
+    void OnActivateApp(bool active) override
+    {
+        log.push_back((active ? "active " : "inactive ") + std::to_string(plat::NowMs() - since));
+    }
+    uint32_t since = 0;
+    std::vector<std::string> log;
+};
+
+// A focus loss told soon after a box of ours closed may be the box's own,
+// told late: it waits for the focus to come back. When the focus does not,
+// the player has switched away, and the frame hears of it once the grace
+// has passed.
+TEST_F(MessageLoop, AFocusLossSoonAfterABoxWaitsForTheFocusToComeBack)
+{
+    Frame frame;
+    plat::Loop().SetWindowHandlers(&view, &frame);
+    auto focus = [](plat::RawKind kind) {
+        plat::RawEvent e;
+        e.kind = kind;
+        plat::Loop().InjectInput(e);
+    };
+    for (const bool comesBack : {false, true}) {
+        SCOPED_TRACE(comesBack ? "the focus comes back" : "switched away");
+        frame.log.clear();
+        frame.since = platform.clock.NowMs();
+        plat::MessageBox("", "box");  // closed at once
+        for (uint32_t t = 0; t < 2 * plat::CInputRouter::kOwnWindowFocusGraceMs; t += 10) {
+            if (t == 100)
+                focus(plat::RawKind::FocusLost);
+            if (t == 450 && comesBack)
+                focus(plat::RawKind::FocusGained);
+            plat::Loop().Step();
+            platform.clock.Advance(10);
+        }
+        EXPECT_EQ(frame.log, comesBack ? std::vector<std::string>{"active 450"}
+                                       : std::vector<std::string>{"inactive 500"});
+    }
+    // Long after any box, a loss is told at once.
+    frame.log.clear();
+    frame.since = platform.clock.NowMs();
+    focus(plat::RawKind::FocusLost);
+    plat::Loop().Step();
+    EXPECT_EQ(frame.log, std::vector<std::string>{"inactive 0"});
 }
 
 }  // namespace

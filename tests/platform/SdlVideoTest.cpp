@@ -137,5 +137,28 @@ TEST_F(SdlVideoTest, PressesOnTheWindowWhileABoxWasUpNeverReachTheGame)
     EXPECT_EQ(events[1].scan, 30);
 }
 
+// The player may switch away right after a box: a focus loss then is passed
+// on, for the input router to tell the box's late one from the player's.
+TEST_F(SdlVideoTest, AFocusLossRightAfterABoxIsPassedOn)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    ::unsetenv("DISPLAY");
+    plat::MessageBox("", "box");
+    if (display)
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    std::vector<plat::RawEvent> events;
+    platform->PollInput(events);
+    events.clear();
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.windowID = SDL_GetWindowID(platform->window.Handle());
+    ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    platform->PollInput(events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, plat::RawKind::FocusLost);
+}
+
 }  // namespace
 #endif

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "platform/ExitSignals.h"
 #include "platform/Loop.h"
 
 namespace plat {
@@ -31,8 +32,14 @@ gboolean StayShown(GtkWidget* window, GdkEventWindowState* event, gpointer)
     return FALSE;
 }
 
-gboolean PumpLoop(gpointer)
+gboolean PumpLoop(gpointer dialog)
 {
+    // The game is asked to close: the box goes as if cancelled, so that
+    // the exit can run.
+    if (ExitSignalled()) {
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+        return G_SOURCE_CONTINUE;
+    }
     Loop().PumpDuringBox();
     return G_SOURCE_CONTINUE;
 }
@@ -78,7 +85,7 @@ void OnlyClosable(GtkWidget* window)
     g_signal_connect(window, "window-state-event", G_CALLBACK(StayShown), nullptr);
 }
 
-unsigned StartBoxPump() { return g_timeout_add(kBoxPumpMs, PumpLoop, nullptr); }
+unsigned StartBoxPump(GtkWidget* dialog) { return g_timeout_add(kBoxPumpMs, PumpLoop, dialog); }
 
 void StopBoxPump(unsigned pump)
 {

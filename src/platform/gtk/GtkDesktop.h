@@ -26,10 +26,11 @@ GdkWindow* KeepAboveGame(GtkWidget* window);
 // game with it.
 void OnlyClosable(GtkWidget* window);
 
-// While a box or chooser runs GTK's own loop, the message loop goes on in
-// it (CMessageLoop::PumpDuringBox every few milliseconds) from Start until
-// Stop; Start's result is Stop's argument.
-unsigned StartBoxPump();
+// While a box or chooser (a GtkDialog) runs GTK's own loop, the message
+// loop goes on in it (CMessageLoop::PumpDuringBox every few milliseconds)
+// from Start until Stop; Start's result is Stop's argument. A termination
+// signal answers the dialog as its close box does.
+unsigned StartBoxPump(GtkWidget* dialog);
 void StopBoxPump(unsigned pump);
 
 }  // namespace plat

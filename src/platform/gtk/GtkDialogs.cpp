@@ -32,7 +32,7 @@ int CGtkDialogs::Run(const std::string& caption, const std::string& text, bool q
     GdkWindow* owner = KeepAboveGame(box);
     OnlyClosable(box);
 
-    const unsigned pump = StartBoxPump();
+    const unsigned pump = StartBoxPump(box);
     const int response = gtk_dialog_run(GTK_DIALOG(box));
     StopBoxPump(pump);
     gtk_widget_destroy(box);

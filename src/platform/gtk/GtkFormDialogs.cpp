@@ -307,6 +307,16 @@ int CGtkFormDialogs::Open(const FormTemplate& form, IMessageTarget* target)
     f->owner = KeepAboveGame(window);
     OnlyClosable(window);
     gtk_widget_show_all(window);
+    // The first field in tab order takes the keys: GTK's own choice for a
+    // window realized before it is shown is the text view.
+    for (const FormControl& c : form.controls) {
+        const auto field = f->fields.find(c.id);
+        if (c.hidden || field == f->fields.end() ||
+            (c.kind != FormControlKind::Edit && c.kind != FormControlKind::MultiLineEdit))
+            continue;
+        gtk_widget_grab_focus(field->second->widget);
+        break;
+    }
     gtk_window_present(GTK_WINDOW(window));
     m_forms.push_back(std::move(f));
     if (!m_registered) {
@@ -408,7 +418,7 @@ std::optional<std::string> CGtkFormDialogs::ChooseFile(int handle, const FileCho
         // The chooser is modal and runs its own loop.
         CModalScope modal;
         // The loop goes on while the chooser runs, as under a message box.
-        const unsigned pump = StartBoxPump();
+        const unsigned pump = StartBoxPump(dialog);
         if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
             if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
                 path = name;

@@ -104,15 +104,6 @@ void CSdlWindow::GetDesktopSize(int& width, int& height)
 
 // ---- dialogs -------------------------------------------------------------
 
-namespace {
-uint32_t g_lastBoxClosed;
-// Focus loss reported this soon after one of our boxes closed belongs to
-// the box (X11 delivers focus changes asynchronously).
-constexpr uint32_t kBoxFocusGraceMs = 250;
-}  // namespace
-
-uint32_t CSdlDialogs::LastClosedTicks() { return g_lastBoxClosed; }
-
 void CSdlDialogs::AfterBox()
 {
     // The box showed the system cursor; the game draws its own again.
@@ -130,9 +121,6 @@ void CSdlDialogs::AfterBox()
         if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_FOCUS_GAINED)
             SDL_PushEvent(&kept[i]);
     }
-    g_lastBoxClosed = SDL_GetTicks();
-    if (g_lastBoxClosed == 0)
-        g_lastBoxClosed = 1;
 }
 
 void CSdlDialogs::ShowMessage(const std::string& caption, const std::string& text)
@@ -190,8 +178,9 @@ CSdlPlatform::~CSdlPlatform()
 
 bool CSdlPlatform::Init(std::string& error)
 {
-    // SIGINT and SIGTERM keep their default action: the window's close
-    // request is ignored by the game, a signal is not.
+    // SIGINT and SIGTERM are not SDL's quit event, which the game ignores as
+    // it ignores the window's close request: the game's own handlers close
+    // it in order.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
     // A click that gives the game's window the focus back from a writing
@@ -349,8 +338,7 @@ void CSdlPlatform::Translate(const SDL_Event& ev, std::vector<RawEvent>& out)
             e.kind = RawKind::FocusGained;
             out.push_back(e);
         } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            if (g_lastBoxClosed != 0 && SDL_GetTicks() - g_lastBoxClosed < kBoxFocusGraceMs)
-                return;
+            // One told late by a box of ours is the input router's to judge.
             e.kind = RawKind::FocusLost;
             out.push_back(e);
         } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {

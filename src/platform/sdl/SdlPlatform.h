@@ -56,9 +56,6 @@ public:
     bool AskYesNo(const std::string& caption, const std::string& text,
                   const std::string& yes, const std::string& no) override;
 
-    // SDL ticks when our last box closed (0: none yet).
-    static uint32_t LastClosedTicks();
-
     // After any box of ours, SDL's or another toolkit's: the box took the
     // focus from the game's window, and the focus changes it queued are not
     // the application losing focus; the game's cursor state comes back.
