@@ -45,6 +45,14 @@ constexpr uint8_t kBlack = 0;
 constexpr uint8_t kWhite = C(5, 5, 5);
 constexpr uint8_t kKey = 255;
 constexpr uint8_t Grey(int level) { return static_cast<uint8_t>(216 + std::clamp(level, 0, 31)); }
+// Entries the client writes its texts in, given colours of their own
+// (Palette below): the drawings keep off them.
+constexpr uint8_t kNpcLineColour = C(5, 2, 5);
+constexpr uint8_t kTextShadow = C(3, 1, 0);
+constexpr uint8_t kWhisperColour = Grey(6);
+constexpr uint8_t kDamageColour = Grey(17);
+constexpr uint8_t kMyLossColour = C(0, 3, 2);
+constexpr uint8_t kMissColour = C(1, 4, 0);
 
 struct Shade {
     uint8_t light, mid, dark;
@@ -105,7 +113,8 @@ PixelMatrix Screen(uint32_t w, uint32_t h, int from, int to, const std::string& 
 {
     PixelMatrix m(w, h, 0);
     for (uint32_t y = 0; y < h; ++y) {
-        const uint8_t c = Grey(from + (to - from) * static_cast<int>(y) / static_cast<int>(h));
+        const int level = from + (to - from) * static_cast<int>(y) / static_cast<int>(h);
+        const uint8_t c = Grey(level) == kWhisperColour ? Grey(level + 1) : Grey(level);
         for (uint32_t x = 0; x < w; ++x)
             m.At(x, y) = c;
     }
@@ -798,9 +807,13 @@ Bytes CursorFile(const std::string& name)
 
 // Palette entries the client writes text in, given colours that read where
 // it writes: its NPCs' lines go straight onto the field, where the cube's
-// pink would not read on grass or stone, and so do the numbers of the
-// damage a monster takes, which would be grey on grass; its text shadow
-// goes under bright letters, which blur over the cube's brown. Each keeps
+// pink would not read on grass or stone; its text shadow goes under bright
+// letters, which blur over the cube's brown; a whisper's answer goes on the
+// dark chat window, where its grey would not read (the same entry rings a
+// battle's range). The damage numbers and the misses go up over a battle's
+// shaded ground, dark or mid green: another creature's loss is a light
+// yellow, my own loss a light orange, and the miss, which is also the
+// colour of the windows' values and the tooltips, a pale lime. Each keeps
 // the colour the blend table mixes to in its place (a cube colour near its
 // old one; the table never mixes to a grey).
 struct Recolour {
@@ -808,13 +821,13 @@ struct Recolour {
     uint8_t rgb[3];
     uint8_t standIn;
 };
-constexpr uint8_t kNpcLineColour = C(5, 2, 5);
-constexpr uint8_t kTextShadow = C(3, 1, 0);
-constexpr uint8_t kDamageColour = Grey(17);
 constexpr Recolour kRecoloured[] = {
     {kNpcLineColour, {72, 0, 88}, C(4, 2, 5)},
     {kTextShadow, {28, 8, 0}, C(3, 1, 1)},
-    {kDamageColour, {12, 12, 20}, kDamageColour},
+    {kWhisperColour, {136, 200, 255}, kWhisperColour},
+    {kDamageColour, {255, 240, 96}, kDamageColour},
+    {kMyLossColour, {255, 208, 176}, C(0, 3, 3)},
+    {kMissColour, {200, 255, 120}, C(1, 4, 1)},
 };
 
 const PalRgb& Palette()
