@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -544,17 +545,55 @@ Bytes EffectSet(const std::string& name, const Shade& s)
     return CSpriteWriter::EffectFile(name, frames, second, {{"PLAY", 0, {{0, 0, 0, ""}, {1, 0, 0, ""}, {2, 0, 0, ""}, {3, 0, 0, ""}}}});
 }
 
+// A label is never clipped: one wider than its picture's inside, or taller
+// than the picture, is a mistake in the world.
+void RequireFit(const std::string& label, int width, int height, int w, int h)
+{
+    if (width > w - 2 || height > h)
+        throw std::invalid_argument("the label " + label + " does not fit its " + std::to_string(w) + " x " +
+                                    std::to_string(h) + " picture");
+}
+
 // An in-game window or control picture: frames lettered with what it is,
 // frame i a shade darker (a button's normal, hover, pressed and disabled
 // looks).
 Bytes WidgetFile(int frames, int w, int h, const std::string& label, const Shade& s)
 {
+    RequireFit(label, L::TextWidth(label), L::kHeight, w, h);
     std::vector<SpriteFrameDef> defs;
     const uint8_t shades[4] = {s.mid, s.light, s.dark, Grey(12)};
     for (int i = 0; i < frames; ++i) {
         PixelMatrix m(static_cast<uint32_t>(w), static_cast<uint32_t>(h), shades[i % 4]);
         FrameRect(m, 0, 0, w, h, kWhite);
         L::DrawCentred(m, w / 2, std::min(h / 2, 12), label, kWhite);
+        defs.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m)));
+    }
+    return CSpriteWriter::SlrFile(defs);
+}
+
+// The edge of a control under the pointer.
+constexpr uint8_t kLitEdge = C(5, 5, 1);
+
+// A row of items in one picture, each lettered with what it opens: a tab
+// bar (frame i is tab i, frame count + i the same tab under the pointer,
+// the frames after those are spare) or the game menu (frame i is item i).
+// A tab taller than wide is lettered downwards.
+Bytes ItemRowFile(int frames, int w, int h, const std::vector<std::string>& labels, const Shade& s)
+{
+    const int count = static_cast<int>(labels.size());
+    const bool column = h > w;
+    for (const std::string& label : labels)
+        RequireFit(label, column ? L::kWidth : L::TextWidth(label), column ? L::ColumnHeight(label) : L::kHeight, w, h);
+    std::vector<SpriteFrameDef> defs;
+    for (int i = 0; i < frames; ++i) {
+        const bool lit = i >= count && i < 2 * count;
+        PixelMatrix m(static_cast<uint32_t>(w), static_cast<uint32_t>(h), s.mid);
+        FrameRect(m, 0, 0, w, h, lit ? kLitEdge : kWhite, lit ? 2 : 1);
+        const std::string& label = i < 2 * count ? labels[static_cast<size_t>(i % count)] : std::string();
+        if (column)
+            L::DrawColumn(m, w / 2, h / 2, label, kWhite);
+        else
+            L::DrawCentred(m, w / 2, h / 2, label, kWhite);
         defs.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m)));
     }
     return CSpriteWriter::SlrFile(defs);
@@ -1316,10 +1355,7 @@ CArchiveBuilder CSampleWorld::Builder()
         const char* label;
     };
     const Widget widgets[] = {
-        {"MainTab.slr", 16, 32, 70, "TAB"},
-        {"SimTab.slr", 16, 32, 70, "COLONY"},           {"HQTab.slr", 16, 70, 32, "HQ"},
-        {"BullTab.slr", 16, 70, 32, "BOARDS"},
-        {"AblTab.slr", 16, 32, 70, "ABILITY"},          {"GameMenu.slr", 3, 200, 32, "MENU"},
+        {"HQTab.slr", 16, 70, 32, "HQ"},                {"BullTab.slr", 16, 70, 32, "BOARDS"},
         {"BullWin.slr", 1, 608, 448, "BULLETIN BOARD"},
         {"MailWin.slr", 1, 608, 448, "MAIL"},           {"BullReadWin.slr", 1, 612, 448, "BULLETIN"},
         {"MailReadWin.slr", 1, 612, 448, "LETTER"},     {"SearchDat.slr", 4, 60, 24, "DATE"},
@@ -1386,6 +1422,15 @@ CArchiveBuilder CSampleWorld::Builder()
     };
     for (const Widget& w : widgets)
         b.Add(w.name, WidgetFile(w.frames, w.w, w.h, w.label, w.frames == 1 ? kSheet : kStone));
+    // The tab bars on the left of the field and of the colony, the ability
+    // pages' tabs and the game menu, each item named for what it opens: the
+    // status, the ability pages, the inventory, the group, the game menu;
+    // the colony's headquarters; the action, reaction and support pages;
+    // the options, the character's deletion and the way out.
+    b.Add("MainTab.slr", ItemRowFile(16, 32, 70, {"STATUS", "ABILITY", "ITEMS", "GROUP", "MENU"}, kStone));
+    b.Add("SimTab.slr", ItemRowFile(16, 32, 70, {"HQ", "STATUS", "ABILITY", "ITEMS", "MENU"}, kStone));
+    b.Add("AblTab.slr", ItemRowFile(16, 32, 70, {"ACTION", "REACTION", "SUPPORT"}, kStone));
+    b.Add("GameMenu.slr", ItemRowFile(3, 200, 32, {"OPTIONS", "DELETE CHARACTER", "LEAVE THE GAME"}, kStone));
     // The windows whose values the client writes at fixed places, named
     // there.
     b.Add("StatusWin.slr", PictureFile(StatusWindow()));
