@@ -646,25 +646,47 @@ PixelMatrix StatusWindow()
     return m;
 }
 
-// The parameter panel: five + buttons at x 192 from y 107, 60 apart, each
-// with the value the client writes beside it centred 28 lower at x 90
-// (strength at 92); the points left centred on (215, 412), the picked
-// facility's name about (130, 60). The buttons add to strength, agility,
-// constitution, courage and wisdom, the rows show strength, agility,
-// wisdom, constitution and courage: each is named.
+// The parameter panel's five + buttons, kPlusW x kPlusH at x 192 from
+// y 107, 60 apart, add to strength, agility, constitution, courage and
+// wisdom. Their pictures are an edge alone (plain, lit, pressed, disabled):
+// the panel's picture under each names what it adds.
+constexpr int kPlusX = 192, kPlusY = 107, kPlusPitch = 60, kPlusW = 36, kPlusH = 24;
+
+Bytes PlusButtonFile()
+{
+    std::vector<SpriteFrameDef> defs;
+    const uint8_t edges[4] = {kWhite, kLitEdge, Grey(12), Grey(8)};
+    for (int i = 0; i < 4; ++i) {
+        PixelMatrix m(kPlusW, kPlusH, kKey);
+        FrameRect(m, 0, 0, kPlusW, kPlusH, edges[i], i == 1 || i == 2 ? 2 : 1);
+        defs.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m, kKey)));
+    }
+    return CSpriteWriter::SlrFile(defs);
+}
+
+// The parameter panel: the rows the client writes, centred 28 below each
+// + button's top at x 90 (strength at 92), show strength, agility, wisdom,
+// constitution and courage, each named; the + buttons' faces name what
+// they add. The points left are centred on (215, 412), the picked
+// facility's name about (130, 60). What the buttons added is applied when
+// Ctrl+Tab closes the panel, and dropped when it closes another way.
 PixelMatrix ParameterPanel()
 {
     PixelMatrix m = Sheet(272, 600, "PARAMETERS");
     L::DrawCentred(m, 130, 44, "PICKED", kHint);
-    L::DrawCentred(m, 136, 86, "+ SPENDS A FREE POINT", kHint);
+    L::DrawCentred(m, 136, 86, "EACH + SPENDS A FREE POINT", kHint);
     const char* shows[5] = {"STRENGTH", "AGILITY", "WISDOM", "CONSTITUTION", "COURAGE"};
-    const char* adds[5] = {"STRENGTH", "AGILITY", "CONSTITUTION", "COURAGE", "WISDOM"};
+    const char* adds[5] = {"+STR", "+AGI", "+CON", "+COU", "+WIS"};
     for (int i = 0; i < 5; ++i) {
-        const int top = 107 + 60 * i;
+        const int top = kPlusY + kPlusPitch * i;
         L::DrawCentred(m, i == 0 ? 92 : 90, top + 14, shows[i], kCaption);
-        L::DrawCentred(m, 204, top + 31, std::string("ADDS ") + adds[i], kHint);
+        RequireFit(adds[i], L::TextWidth(adds[i]), L::kHeight, kPlusW, kPlusH);
+        FillRect(m, kPlusX, top, kPlusX + kPlusW, top + kPlusH, kStone.dark);
+        L::DrawCentred(m, kPlusX + kPlusW / 2, top + kPlusH / 2, adds[i], kWhite);
     }
     L::DrawCentred(m, 215, 398, "POINTS LEFT", kCaption);
+    L::DrawCentred(m, 136, 450, "CTRL+TAB: CLOSE AND SPEND THEM", kHint);
+    L::DrawCentred(m, 136, 462, "CLOSED ANOTHER WAY: NONE SPENT", kHint);
     return m;
 }
 
@@ -1376,7 +1398,7 @@ CArchiveBuilder CSampleWorld::Builder()
         {"SoundVol.slr", 1, 224, 72, "SOUND"},          {"GammaCnt.slr", 1, 224, 72, "LIGHT"},
         {"StageEf.slr", 2, 224, 72, "STAGE EFFECTS"},   {"PrevBtn.slr", 4, 80, 24, "BACK"},
         {"ToFldBtn.slr", 4, 80, 24, "TO FIELD"},        {"BuildBtn.slr", 4, 80, 24, "BUILD"},
-        {"Destruct.slr", 4, 80, 24, "DESTROY"},         {"PlusBtn.slr", 4, 24, 24, "+"},
+        {"Destruct.slr", 4, 80, 24, "DESTROY"},
         {"OKBtn.slr", 4, 80, 24, "OK"},                 {"CancelBtn.slr", 4, 80, 24, "CANCEL"},
         {"TechCubeBtn.slr", 4, 210, 60, "RECIPE"},      {"Activate.slr", 4, 80, 24, "ACTIVE"},
         {"TaxRate.slr", 1, 272, 600, "TAX RATE"},
@@ -1435,6 +1457,7 @@ CArchiveBuilder CSampleWorld::Builder()
     // there.
     b.Add("StatusWin.slr", PictureFile(StatusWindow()));
     b.Add("ParaCtrl.slr", PictureFile(ParameterPanel()));
+    b.Add("PlusBtn.slr", PlusButtonFile());
     b.Add("HQ.slr", PictureFile(HeadquartersPanel()));
     b.Add("BaseFac.slr", PictureFile(Sheet(272, 600, "BASE", kPage, Grey(4))));
     b.Add("Deposit.slr", PictureFile(TransferWindow()));
