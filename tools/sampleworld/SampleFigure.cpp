@@ -146,8 +146,8 @@ PixelMatrix CSampleFigure::Figure(uint8_t body, uint8_t trim, int dir, int step,
     const int fy = kFacing[dir][1];
     // legs
     const int swing = step == 0 || step == 3 ? 0 : (step == 1 ? 3 : -3);
-    FillRect(m, 7 + swing, 30, 11 + swing, 43, Grey(6));
-    FillRect(m, 13 - swing, 30, 17 - swing, 43, Grey(6));
+    FillRect(m, 7 + swing, 30, 11 + swing, 43, Grey(7));
+    FillRect(m, 13 - swing, 30, 17 - swing, 43, Grey(7));
     // body
     FillRect(m, 5, 14, 19, 32, body);
     FrameRect(m, 5, 14, 19, 32, trim);

@@ -90,3 +90,15 @@ int CSampleLettering::TextWidth(const std::string& text, int scale)
 {
     return text.empty() ? 0 : (static_cast<int>(text.size()) * kAdvance - 1) * scale;
 }
+
+void CSampleLettering::DrawColumn(PixelMatrix& m, int cx, int cy, const std::string& text, uint8_t colour)
+{
+    const int top = cy - ColumnHeight(text) / 2;
+    for (size_t i = 0; i < text.size(); ++i)
+        Draw(m, cx - kWidth / 2, top + static_cast<int>(i) * kLinePitch, std::string(1, text[i]), colour);
+}
+
+int CSampleLettering::ColumnHeight(const std::string& text)
+{
+    return text.empty() ? 0 : static_cast<int>(text.size() - 1) * kLinePitch + kHeight;
+}

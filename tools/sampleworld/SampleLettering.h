@@ -22,4 +22,9 @@ public:
     // Centred on (cx, cy).
     static void DrawCentred(PixelMatrix& m, int cx, int cy, const std::string& text, uint8_t colour, int scale = 1);
     static int TextWidth(const std::string& text, int scale = 1);
+    // Letters one under another, kLinePitch apart, centred on (cx, cy): the
+    // lettering of tall, narrow tabs.
+    static constexpr int kLinePitch = 8;
+    static void DrawColumn(PixelMatrix& m, int cx, int cy, const std::string& text, uint8_t colour);
+    static int ColumnHeight(const std::string& text);
 };

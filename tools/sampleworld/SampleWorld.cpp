@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -45,6 +46,14 @@ constexpr uint8_t kBlack = 0;
 constexpr uint8_t kWhite = C(5, 5, 5);
 constexpr uint8_t kKey = 255;
 constexpr uint8_t Grey(int level) { return static_cast<uint8_t>(216 + std::clamp(level, 0, 31)); }
+// Entries the client writes its texts in, given colours of their own
+// (Palette below): the drawings keep off them.
+constexpr uint8_t kNpcLineColour = C(5, 2, 5);
+constexpr uint8_t kTextShadow = C(3, 1, 0);
+constexpr uint8_t kWhisperColour = Grey(6);
+constexpr uint8_t kDamageColour = Grey(17);
+constexpr uint8_t kMyLossColour = C(0, 3, 2);
+constexpr uint8_t kMissColour = C(1, 4, 0);
 
 struct Shade {
     uint8_t light, mid, dark;
@@ -105,7 +114,8 @@ PixelMatrix Screen(uint32_t w, uint32_t h, int from, int to, const std::string& 
 {
     PixelMatrix m(w, h, 0);
     for (uint32_t y = 0; y < h; ++y) {
-        const uint8_t c = Grey(from + (to - from) * static_cast<int>(y) / static_cast<int>(h));
+        const int level = from + (to - from) * static_cast<int>(y) / static_cast<int>(h);
+        const uint8_t c = Grey(level) == kWhisperColour ? Grey(level + 1) : Grey(level);
         for (uint32_t x = 0; x < w; ++x)
             m.At(x, y) = c;
     }
@@ -535,17 +545,55 @@ Bytes EffectSet(const std::string& name, const Shade& s)
     return CSpriteWriter::EffectFile(name, frames, second, {{"PLAY", 0, {{0, 0, 0, ""}, {1, 0, 0, ""}, {2, 0, 0, ""}, {3, 0, 0, ""}}}});
 }
 
+// A label is never clipped: one wider than its picture's inside, or taller
+// than the picture, is a mistake in the world.
+void RequireFit(const std::string& label, int width, int height, int w, int h)
+{
+    if (width > w - 2 || height > h)
+        throw std::invalid_argument("the label " + label + " does not fit its " + std::to_string(w) + " x " +
+                                    std::to_string(h) + " picture");
+}
+
 // An in-game window or control picture: frames lettered with what it is,
 // frame i a shade darker (a button's normal, hover, pressed and disabled
 // looks).
 Bytes WidgetFile(int frames, int w, int h, const std::string& label, const Shade& s)
 {
+    RequireFit(label, L::TextWidth(label), L::kHeight, w, h);
     std::vector<SpriteFrameDef> defs;
     const uint8_t shades[4] = {s.mid, s.light, s.dark, Grey(12)};
     for (int i = 0; i < frames; ++i) {
         PixelMatrix m(static_cast<uint32_t>(w), static_cast<uint32_t>(h), shades[i % 4]);
         FrameRect(m, 0, 0, w, h, kWhite);
         L::DrawCentred(m, w / 2, std::min(h / 2, 12), label, kWhite);
+        defs.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m)));
+    }
+    return CSpriteWriter::SlrFile(defs);
+}
+
+// The edge of a control under the pointer.
+constexpr uint8_t kLitEdge = C(5, 5, 1);
+
+// A row of items in one picture, each lettered with what it opens: a tab
+// bar (frame i is tab i, frame count + i the same tab under the pointer,
+// the frames after those are spare) or the game menu (frame i is item i).
+// A tab taller than wide is lettered downwards.
+Bytes ItemRowFile(int frames, int w, int h, const std::vector<std::string>& labels, const Shade& s)
+{
+    const int count = static_cast<int>(labels.size());
+    const bool column = h > w;
+    for (const std::string& label : labels)
+        RequireFit(label, column ? L::kWidth : L::TextWidth(label), column ? L::ColumnHeight(label) : L::kHeight, w, h);
+    std::vector<SpriteFrameDef> defs;
+    for (int i = 0; i < frames; ++i) {
+        const bool lit = i >= count && i < 2 * count;
+        PixelMatrix m(static_cast<uint32_t>(w), static_cast<uint32_t>(h), s.mid);
+        FrameRect(m, 0, 0, w, h, lit ? kLitEdge : kWhite, lit ? 2 : 1);
+        const std::string& label = i < 2 * count ? labels[static_cast<size_t>(i % count)] : std::string();
+        if (column)
+            L::DrawColumn(m, w / 2, h / 2, label, kWhite);
+        else
+            L::DrawCentred(m, w / 2, h / 2, label, kWhite);
         defs.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m)));
     }
     return CSpriteWriter::SlrFile(defs);
@@ -598,25 +646,47 @@ PixelMatrix StatusWindow()
     return m;
 }
 
-// The parameter panel: five + buttons at x 192 from y 107, 60 apart, each
-// with the value the client writes beside it centred 28 lower at x 90
-// (strength at 92); the points left centred on (215, 412), the picked
-// facility's name about (130, 60). The buttons add to strength, agility,
-// constitution, courage and wisdom, the rows show strength, agility,
-// wisdom, constitution and courage: each is named.
+// The parameter panel's five + buttons, kPlusW x kPlusH at x 192 from
+// y 107, 60 apart, add to strength, agility, constitution, courage and
+// wisdom. Their pictures are an edge alone (plain, lit, pressed, disabled):
+// the panel's picture under each names what it adds.
+constexpr int kPlusX = 192, kPlusY = 107, kPlusPitch = 60, kPlusW = 36, kPlusH = 24;
+
+Bytes PlusButtonFile()
+{
+    std::vector<SpriteFrameDef> defs;
+    const uint8_t edges[4] = {kWhite, kLitEdge, Grey(12), Grey(8)};
+    for (int i = 0; i < 4; ++i) {
+        PixelMatrix m(kPlusW, kPlusH, kKey);
+        FrameRect(m, 0, 0, kPlusW, kPlusH, edges[i], i == 1 || i == 2 ? 2 : 1);
+        defs.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m, kKey)));
+    }
+    return CSpriteWriter::SlrFile(defs);
+}
+
+// The parameter panel: the rows the client writes, centred 28 below each
+// + button's top at x 90 (strength at 92), show strength, agility, wisdom,
+// constitution and courage, each named; the + buttons' faces name what
+// they add. The points left are centred on (215, 412), the picked
+// facility's name about (130, 60). What the buttons added is applied when
+// Ctrl+Tab closes the panel, and dropped when it closes another way.
 PixelMatrix ParameterPanel()
 {
     PixelMatrix m = Sheet(272, 600, "PARAMETERS");
     L::DrawCentred(m, 130, 44, "PICKED", kHint);
-    L::DrawCentred(m, 136, 86, "+ SPENDS A FREE POINT", kHint);
+    L::DrawCentred(m, 136, 86, "EACH + SPENDS A FREE POINT", kHint);
     const char* shows[5] = {"STRENGTH", "AGILITY", "WISDOM", "CONSTITUTION", "COURAGE"};
-    const char* adds[5] = {"STRENGTH", "AGILITY", "CONSTITUTION", "COURAGE", "WISDOM"};
+    const char* adds[5] = {"+STR", "+AGI", "+CON", "+COU", "+WIS"};
     for (int i = 0; i < 5; ++i) {
-        const int top = 107 + 60 * i;
+        const int top = kPlusY + kPlusPitch * i;
         L::DrawCentred(m, i == 0 ? 92 : 90, top + 14, shows[i], kCaption);
-        L::DrawCentred(m, 204, top + 31, std::string("ADDS ") + adds[i], kHint);
+        RequireFit(adds[i], L::TextWidth(adds[i]), L::kHeight, kPlusW, kPlusH);
+        FillRect(m, kPlusX, top, kPlusX + kPlusW, top + kPlusH, kStone.dark);
+        L::DrawCentred(m, kPlusX + kPlusW / 2, top + kPlusH / 2, adds[i], kWhite);
     }
     L::DrawCentred(m, 215, 398, "POINTS LEFT", kCaption);
+    L::DrawCentred(m, 136, 450, "CTRL+TAB: CLOSE AND SPEND THEM", kHint);
+    L::DrawCentred(m, 136, 462, "CLOSED ANOTHER WAY: NONE SPENT", kHint);
     return m;
 }
 
@@ -798,9 +868,13 @@ Bytes CursorFile(const std::string& name)
 
 // Palette entries the client writes text in, given colours that read where
 // it writes: its NPCs' lines go straight onto the field, where the cube's
-// pink would not read on grass or stone, and so do the numbers of the
-// damage a monster takes, which would be grey on grass; its text shadow
-// goes under bright letters, which blur over the cube's brown. Each keeps
+// pink would not read on grass or stone; its text shadow goes under bright
+// letters, which blur over the cube's brown; a whisper's answer goes on the
+// dark chat window, where its grey would not read (the same entry rings a
+// battle's range). The damage numbers and the misses go up over a battle's
+// shaded ground, dark or mid green: another creature's loss is a light
+// yellow, my own loss a light orange, and the miss, which is also the
+// colour of the windows' values and the tooltips, a pale lime. Each keeps
 // the colour the blend table mixes to in its place (a cube colour near its
 // old one; the table never mixes to a grey).
 struct Recolour {
@@ -808,13 +882,13 @@ struct Recolour {
     uint8_t rgb[3];
     uint8_t standIn;
 };
-constexpr uint8_t kNpcLineColour = C(5, 2, 5);
-constexpr uint8_t kTextShadow = C(3, 1, 0);
-constexpr uint8_t kDamageColour = Grey(17);
 constexpr Recolour kRecoloured[] = {
     {kNpcLineColour, {72, 0, 88}, C(4, 2, 5)},
     {kTextShadow, {28, 8, 0}, C(3, 1, 1)},
-    {kDamageColour, {12, 12, 20}, kDamageColour},
+    {kWhisperColour, {136, 200, 255}, kWhisperColour},
+    {kDamageColour, {255, 240, 96}, kDamageColour},
+    {kMyLossColour, {255, 208, 176}, C(0, 3, 3)},
+    {kMissColour, {200, 255, 120}, C(1, 4, 1)},
 };
 
 const PalRgb& Palette()
@@ -1303,10 +1377,7 @@ CArchiveBuilder CSampleWorld::Builder()
         const char* label;
     };
     const Widget widgets[] = {
-        {"MainTab.slr", 16, 32, 70, "TAB"},
-        {"SimTab.slr", 16, 32, 70, "COLONY"},           {"HQTab.slr", 16, 70, 32, "HQ"},
-        {"BullTab.slr", 16, 70, 32, "BOARDS"},
-        {"AblTab.slr", 16, 32, 70, "ABILITY"},          {"GameMenu.slr", 3, 200, 32, "MENU"},
+        {"HQTab.slr", 16, 70, 32, "HQ"},                {"BullTab.slr", 16, 70, 32, "BOARDS"},
         {"BullWin.slr", 1, 608, 448, "BULLETIN BOARD"},
         {"MailWin.slr", 1, 608, 448, "MAIL"},           {"BullReadWin.slr", 1, 612, 448, "BULLETIN"},
         {"MailReadWin.slr", 1, 612, 448, "LETTER"},     {"SearchDat.slr", 4, 60, 24, "DATE"},
@@ -1327,7 +1398,7 @@ CArchiveBuilder CSampleWorld::Builder()
         {"SoundVol.slr", 1, 224, 72, "SOUND"},          {"GammaCnt.slr", 1, 224, 72, "LIGHT"},
         {"StageEf.slr", 2, 224, 72, "STAGE EFFECTS"},   {"PrevBtn.slr", 4, 80, 24, "BACK"},
         {"ToFldBtn.slr", 4, 80, 24, "TO FIELD"},        {"BuildBtn.slr", 4, 80, 24, "BUILD"},
-        {"Destruct.slr", 4, 80, 24, "DESTROY"},         {"PlusBtn.slr", 4, 24, 24, "+"},
+        {"Destruct.slr", 4, 80, 24, "DESTROY"},
         {"OKBtn.slr", 4, 80, 24, "OK"},                 {"CancelBtn.slr", 4, 80, 24, "CANCEL"},
         {"TechCubeBtn.slr", 4, 210, 60, "RECIPE"},      {"Activate.slr", 4, 80, 24, "ACTIVE"},
         {"TaxRate.slr", 1, 272, 600, "TAX RATE"},
@@ -1373,10 +1444,20 @@ CArchiveBuilder CSampleWorld::Builder()
     };
     for (const Widget& w : widgets)
         b.Add(w.name, WidgetFile(w.frames, w.w, w.h, w.label, w.frames == 1 ? kSheet : kStone));
+    // The tab bars on the left of the field and of the colony, the ability
+    // pages' tabs and the game menu, each item named for what it opens: the
+    // status, the ability pages, the inventory, the group, the game menu;
+    // the colony's headquarters; the action, reaction and support pages;
+    // the options, the character's deletion and the way out.
+    b.Add("MainTab.slr", ItemRowFile(16, 32, 70, {"STATUS", "ABILITY", "ITEMS", "GROUP", "MENU"}, kStone));
+    b.Add("SimTab.slr", ItemRowFile(16, 32, 70, {"HQ", "STATUS", "ABILITY", "ITEMS", "MENU"}, kStone));
+    b.Add("AblTab.slr", ItemRowFile(16, 32, 70, {"ACTION", "REACTION", "SUPPORT"}, kStone));
+    b.Add("GameMenu.slr", ItemRowFile(3, 200, 32, {"OPTIONS", "DELETE CHARACTER", "LEAVE THE GAME"}, kStone));
     // The windows whose values the client writes at fixed places, named
     // there.
     b.Add("StatusWin.slr", PictureFile(StatusWindow()));
     b.Add("ParaCtrl.slr", PictureFile(ParameterPanel()));
+    b.Add("PlusBtn.slr", PlusButtonFile());
     b.Add("HQ.slr", PictureFile(HeadquartersPanel()));
     b.Add("BaseFac.slr", PictureFile(Sheet(272, 600, "BASE", kPage, Grey(4))));
     b.Add("Deposit.slr", PictureFile(TransferWindow()));
