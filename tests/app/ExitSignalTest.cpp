@@ -21,7 +21,7 @@
 #include "app/MainFrame.h"
 #include "app/QuillonApp.h"
 #include "app/QuillonView.h"
-#include "fixtures/SampleWorld.h"
+#include "sampleworld/SampleWorld.h"
 #include "platform/ExitSignals.h"
 #include "platform/Process.h"
 #include "social/MailWriteDlg.h"
