@@ -505,11 +505,14 @@ void CIntroLayer::PlaySlot(int slot)
         return;
     std::memcpy(g_charName.data(), name, g_charName.size());
     // Once a character has been made in this run, every chosen character
-    // starts from its kind's template.
+    // starts from its kind's template. Its class's first items are fixed
+    // ids; those the item table lacks are no items, as in a received record.
     if (m_newCharacterMade && g_pView && g_pView->m_pObjLayer) {
         CObjLayer* layer = g_pView->m_pObjLayer;
-        if (const CharacterRecord* templ = layer->GetCharTemplate(g_loginRecord.SlotKind(slot)))
+        if (const CharacterRecord* templ = layer->GetCharTemplate(g_loginRecord.SlotKind(slot))) {
             layer->SetMyCharRecord(*templ);
+            layer->KeepLoadedItems(layer->MyRecord());
+        }
     }
     m_sceneState = kSceneConnect;
     g_cursorFrame = 1;

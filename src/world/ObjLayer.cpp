@@ -181,6 +181,20 @@ const CharacterRecord* CObjLayer::GetCharTemplate(int kind) const
     return entry ? &entry->GetCharRecord() : nullptr;
 }
 
+void CObjLayer::KeepLoadedItems(CharacterRecord& rec) const
+{
+    for (int i = 0; i < CharacterRecord::kEquipSlots; ++i)
+        if (rec.Equip(i) >= m_itemEntryCount)
+            rec.SetEquip(i, 0);
+    int next = 0;
+    for (int i = 0; i < CharacterRecord::kItemSlots; ++i) {
+        const uint16_t id = rec.Item(i);
+        rec.SetItem(i, 0);
+        if (id > 0 && id < m_itemEntryCount)
+            rec.SetItem(next++, id);
+    }
+}
+
 void CObjLayer::RequestCharacterField(uint16_t id, int field)
 {
     if (field == 50) {
@@ -355,26 +369,7 @@ void CObjLayer::ApplyCharacterField(CharacterRecord& record, bool mine, bool own
             break;
         if (own)
             m_ownRecordArrived = 1;
-        // Only ids of loaded item entries stay; the item list comes out packed.
-        std::array<uint16_t, CharacterRecord::kEquipSlots> equip{};
-        for (int i = 0; i < CharacterRecord::kEquipSlots; ++i) {
-            equip[static_cast<size_t>(i)] = rec->Equip(i);
-            rec->SetEquip(i, 0);
-        }
-        for (int i = 0; i < CharacterRecord::kEquipSlots; ++i) {
-            uint16_t e = equip[static_cast<size_t>(i)];
-            if (e > 0 && e < m_itemEntryCount)
-                rec->SetEquip(i, e);
-        }
-        std::array<uint16_t, CharacterRecord::kItemSlots> items{};
-        for (int i = 0; i < CharacterRecord::kItemSlots; ++i) {
-            items[static_cast<size_t>(i)] = rec->Item(i);
-            rec->SetItem(i, 0);
-        }
-        int next = 0;
-        for (uint16_t it : items)
-            if (it > 0 && it < m_itemEntryCount)
-                rec->SetItem(next++, it);
+        KeepLoadedItems(*rec);
         rec->SetU32(CharacterRecord::kLevel, static_cast<uint32_t>(CalcLevelFromStats(*rec)));
         break;
     }

@@ -146,6 +146,9 @@ public:
     // The record of the object files' character template of a kind 0..5, or
     // null while none is loaded.
     const CharacterRecord* GetCharTemplate(int kind) const;
+    // Only ids of loaded item entries stay in the record's equipment and
+    // item list; the item list comes out packed from slot 0.
+    void KeepLoadedItems(CharacterRecord& rec) const;
     // Where the player enters the field, and [3][u8 stage + 1][u16 x][u16 y].
     void SetEntryPoint(int stage, int x, int y);
     void SendEnterField();
