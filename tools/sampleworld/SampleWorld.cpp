@@ -1020,6 +1020,24 @@ Bytes ColonyBuildings()
     return CSpriteWriter::SlrFile(defs);
 }
 
+// A kind's record in its object file. A new character is made from its
+// kind's record, so a playable kind carries its class's starting parameters
+// and nothing over them: level 1, as the new character's card says.
+CharacterRecord KindRecord(const char* type, uint8_t group, uint32_t cls, const char* name)
+{
+    CharacterRecord rec = CObrBuilder::CharRecord(type, group, cls, 10, name);
+    // The town's people (classes 50 and up) are no player's kind.
+    if (cls > 5)
+        return rec;
+    // Strength, agility, constitution, wisdom, courage of classes 0/1, 2/3, 4/5.
+    static constexpr uint32_t kStarting[3][5] = {{17, 13, 5, 5, 5}, {5, 13, 5, 17, 5}, {5, 5, 17, 13, 5}};
+    const size_t offsets[5] = {CharacterRecord::kStrength, CharacterRecord::kAgility, CharacterRecord::kConstitution,
+                               CharacterRecord::kWisdom, CharacterRecord::kCourage};
+    for (size_t i = 0; i < 5; ++i)
+        rec.SetU32(offsets[i], kStarting[cls / 2][i]);
+    return rec;
+}
+
 // The talk scripts of stage 0's people. The merchant (talk id 50) speaks
 // two pages and gives a sword (item 1) once; the old man answers by where
 // the player stands.
@@ -1456,7 +1474,7 @@ CArchiveBuilder CSampleWorld::Builder()
         CObrBuilder chr("CHR");
         for (const Kind& k : kinds)
             if (file == k.file)
-                chr.Character(k.type, CObrBuilder::CharRecord(k.type, k.group, k.cls, 10, k.name))
+                chr.Character(k.type, KindRecord(k.type, k.group, k.cls, k.name))
                     .RawSet(CSampleFigure::Set(k.type, k.body, kWhite, k.letter));
         b.Add(name, chr.Build());
     }
