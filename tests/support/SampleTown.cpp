@@ -97,6 +97,26 @@ bool CSampleTown::ToCharacterScreen(bool gameMaster)
     return true;
 }
 
+bool CSampleTown::MakeCharacter(const std::vector<uint8_t>& name)
+{
+    // The second card, the name, YES; the chooser's figure in front, clicked
+    // and double-clicked on its legs.
+    ClickAt(400, 250);
+    h.RunForMs(300);
+    Type(name, true);
+    ClickAt(522, 384);
+    if (!h.RunUntil([] { return Scene() == kSceneChooser; }, 100000))
+        return false;
+    h.RunForMs(1000);
+    ClickAt(424, 320);
+    h.RunForMs(1000);
+    DoubleClickAt(424, 320);
+    if (!h.RunUntil([] { return Scene() == kSceneCharacter; }, 100000))
+        return false;
+    h.RunForMs(300);
+    return true;
+}
+
 bool CSampleTown::Play(int slot)
 {
     // The PLAY buttons under the three cards.

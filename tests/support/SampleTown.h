@@ -38,6 +38,10 @@ public:
     bool LogIn(bool gameMaster);
     // The log-in alone: true once the character screen shows.
     bool ToCharacterScreen(bool gameMaster);
+    // On the character screen: a new character named by the letters made on
+    // the empty second card, the figure in front chosen; true once its card
+    // shows.
+    bool MakeCharacter(const std::vector<uint8_t>& name);
     // PLAY under a card (1..3): true once on stage 0, as LogIn.
     bool Play(int slot);
     // A click on a structure's cell of the town.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -981,6 +982,10 @@ struct SampleItem {
     int equip;  // the equipment slot it fits; 20 is none
     int price, weight, kind, value;
 };
+struct NumberedItem {
+    uint16_t id;
+    SampleItem item;
+};
 constexpr int kWeaponSlot = 4, kShieldSlot = 5, kHeadSlot = 0, kBodySlot = 3, kNoSlot = 20;
 const SampleItem kItems[] = {
     {"Nothing", "nothing", "-", &kPlain, kNoSlot, 0, 0, 0, 0},
@@ -992,6 +997,15 @@ const SampleItem kItems[] = {
     {"Helmet", "helmet", "HLM", &kPlain, kHeadSlot, 150, 4, 13, 1},
     {"Mail coat", "mailcoat", "MAL", &kPlain, kBodySlot, 400, 12, 13, 4},
     {"Ether", "ether", "ETH", &kGrass, kNoSlot, 30, 1, 11, 40},
+};
+// What every new character is given besides the sword, the shield and the
+// potion: a tunic, and a weapon of its class group's (the warriors' 60, the
+// espers' 97, the third group's 73). The ids between are "Nothing".
+const NumberedItem kStartingItems[] = {
+    {60, {"Club", "club", "CLB", &kWall, kWeaponSlot, 10, 4, 1, 1}},
+    {73, {"Staff", "staff", "STF", &kGrass, kWeaponSlot, 10, 3, 1, 1}},
+    {96, {"Tunic", "tunic", "TUN", &kPlain, kBodySlot, 10, 2, 13, 1}},
+    {97, {"Wand", "wand", "WND", &kWater, kWeaponSlot, 10, 1, 1, 1}},
 };
 
 // The bound item lists of the shops and the potion machine.
@@ -1092,6 +1106,24 @@ Bytes ColonyBuildings()
         defs.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m, kKey)));
     }
     return CSpriteWriter::SlrFile(defs);
+}
+
+// A kind's record in its object file. A new character is made from its
+// kind's record, so a playable kind carries its class's starting parameters
+// and nothing over them: level 1, as the new character's card says.
+CharacterRecord KindRecord(const char* type, uint8_t group, uint32_t cls, const char* name)
+{
+    CharacterRecord rec = CObrBuilder::CharRecord(type, group, cls, 10, name);
+    // The town's people (classes 50 and up) are no player's kind.
+    if (cls > 5)
+        return rec;
+    // Strength, agility, constitution, wisdom, courage of classes 0/1, 2/3, 4/5.
+    static constexpr uint32_t kStarting[3][5] = {{17, 13, 5, 5, 5}, {5, 13, 5, 17, 5}, {5, 5, 17, 13, 5}};
+    const size_t offsets[5] = {CharacterRecord::kStrength, CharacterRecord::kAgility, CharacterRecord::kConstitution,
+                               CharacterRecord::kWisdom, CharacterRecord::kCourage};
+    for (size_t i = 0; i < 5; ++i)
+        rec.SetU32(offsets[i], kStarting[cls / 2][i]);
+    return rec;
 }
 
 // The talk scripts of stage 0's people. The merchant (talk id 50) speaks
@@ -1519,13 +1551,27 @@ CArchiveBuilder CSampleWorld::Builder()
         if (file == "item.obr") {
             CObrBuilder items("ITM");
             items.Prefix(23);
-            for (const SampleItem& it : kItems) {
+            auto entry = [&items](const SampleItem& it) {
                 ItemRecord rec = MakeItemRecord(it.name, it.name, it.equip, it.kind, it.value);
                 rec.price = it.price;
                 rec.weight = it.weight;
                 rec.requiredLevel = 1;
                 std::strncpy(rec.spriteSetName.data(), it.set, rec.spriteSetName.size() - 1);
-                items.ItemRecordEntry(WriteItemRecord(rec)).RawSet(IconSet(it.set, it.label, *it.shade));
+                items.ItemRecordEntry(WriteItemRecord(rec));
+            };
+            for (const SampleItem& it : kItems) {
+                entry(it);
+                items.RawSet(IconSet(it.set, it.label, *it.shade));
+            }
+            // The starting items at their ids, "Nothing" (sharing its set by
+            // name) on the ids before them.
+            uint16_t next = static_cast<uint16_t>(std::size(kItems));
+            for (const NumberedItem& n : kStartingItems) {
+                for (; next < n.id; ++next)
+                    entry(kItems[0]);
+                entry(n.item);
+                items.RawSet(IconSet(n.item.set, n.item.label, *n.item.shade));
+                ++next;
             }
             b.Add(name, items.Build());
             continue;
@@ -1537,7 +1583,7 @@ CArchiveBuilder CSampleWorld::Builder()
         CObrBuilder chr("CHR");
         for (const Kind& k : kinds)
             if (file == k.file)
-                chr.Character(k.type, CObrBuilder::CharRecord(k.type, k.group, k.cls, 10, k.name))
+                chr.Character(k.type, KindRecord(k.type, k.group, k.cls, k.name))
                     .RawSet(CSampleFigure::Set(k.type, k.body, kWhite, k.letter));
         b.Add(name, chr.Build());
     }
