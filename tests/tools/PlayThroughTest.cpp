@@ -174,8 +174,9 @@ protected:
     void ExpectAlone()
     {
         ASSERT_NE(Field(), nullptr);
-        for (uint16_t id : {uint16_t{101}, uint16_t{102}, uint16_t{103}, uint16_t{104}, DemoMonster::kId})
-            EXPECT_EQ(Field()->FindCharacterById(id), nullptr) << id;
+        EXPECT_EQ(Field()->FindCharacterById(DemoMonster::kId), nullptr) << "the slime";
+        for (const CDemoServer::Wanderer& w : game.Wanderers())
+            EXPECT_EQ(Field()->FindCharacterById(w.id), nullptr) << w.name;
     }
     // Steps onto a cell that opens a region map; the map opens, and the
     // click on one of its two destinations (the upper or the lower) travels.
