@@ -30,7 +30,8 @@ struct Cell {
 
 // A stage's field: its size in cells, the tile files of its ground and its
 // roads (null: none). The town (stage 0) draws its own ground and has its
-// roads of stone.
+// roads of stone; stage 6, which no exit or region map leads to, is a
+// small field for a server that sends the player there.
 struct Field {
     int w, h;
     const char* ground;
@@ -47,9 +48,9 @@ constexpr Field kFields[kStageTableCount] = {
     {16, 16, "snwgrss", nullptr, "SNOW"},
 };
 
-// The cells the client leads on from (its exits and the cells that open the
-// region map, inclusive), each drawn from a tile file of that stage which no
-// map lays otherwise, lettered with where it leads.
+// The cells the client leads on from (its exits and the cells that open a
+// region map; x0..x1 and y0..y1 inclusive), each drawn from a tile file of
+// that stage which no map lays otherwise, lettered with where it leads.
 struct Way {
     int stage;
     int x0, y0, x1, y1;
