@@ -43,7 +43,7 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint8_t kCtrl = 29, kAlt = 56, kEnter = 28, kV = 47, kM = 50;
 constexpr uint8_t kH = 35, kE = 18, kL = 38, kO = 24, kA = 30, kN = 49, kD = 32, kR = 19, kW = 17, kI = 23;
-constexpr uint8_t kSpace = 57, kShift = 42, k1 = 2, kEsc = 1;
+constexpr uint8_t kSpace = 57, kShift = 42, k1 = 2, kEsc = 1, kSlash = 53;
 
 Bytes Concat(std::initializer_list<Bytes> parts)
 {
@@ -114,6 +114,79 @@ protected:
         EXPECT_EQ(Shown(line, 94 + 25, 76 + 117, 60), 1.0) << line;
         ClickAt(94 + 420 + 30, 76 + 370 + 12);
         h.RunForMs(1000);
+    }
+    // My character and the field while the client is up (null once it has
+    // ended).
+    CObjLayer* Field() { return g_pView ? g_pView->m_pObjLayer : nullptr; }
+    CCharacter* Mine() { return Field() ? Field()->GetMyCharacter() : nullptr; }
+    bool Changing() { return Field() && Field()->m_stageChanging; }
+    // On any stage: clicks on the ground at most four cells on, never on
+    // what stands under the pointer, until my character stands on (x, y)
+    // or a change of stage has begun.
+    void Hike(int x, int y)
+    {
+        for (int stuck = 0; stuck < 3 && Mine() && !Changing();) {
+            const int mx = Mine()->GetTileX(), my = Mine()->GetTileY();
+            if (mx == x && my == y)
+                return;
+            int tx = 0, ty = 0, sx = 0, sy = 0;
+            for (int reach = 4; reach >= 1; --reach) {
+                tx = mx + std::clamp(x - mx, -reach, reach);
+                ty = my + std::clamp(y - my, -reach, reach);
+                CellOnScreen(tx, ty, sx, sy);
+                h.MouseMove(sx, sy);
+                h.RunForMs(70);
+                if (!Field() || (!Field()->m_pHoverObj && !Field()->m_pHoverCreature && !Field()->m_pHoverStructure))
+                    break;
+            }
+            h.Click(1, sx, sy);
+            h.RunUntil([&] { return Changing() || !Mine() || (Mine()->GetTileX() == tx && Mine()->GetTileY() == ty); },
+                       20000);
+            stuck = Mine() && Mine()->GetTileX() == mx && Mine()->GetTileY() == my ? stuck + 1 : 0;
+        }
+    }
+    // The change of stage ends on the stage, at the cell, with the server
+    // told and the map's ground drawn round my character.
+    void Arrives(int stage, int x, int y, const std::string& name)
+    {
+        SCOPED_TRACE(name);
+        h.RunUntil([&] { return !g_pView || (g_lastLoadedStage == stage && !Changing() && Mine()); }, 50000);
+        ASSERT_NE(g_pView, nullptr) << "the client has ended";
+        h.RunForMs(1000);
+        ASSERT_NE(Mine(), nullptr);
+        EXPECT_EQ(g_lastLoadedStage, stage);
+        EXPECT_EQ(std::pair(Mine()->GetTileX(), Mine()->GetTileY()), std::pair(x, y));
+        EXPECT_EQ(Field()->GetMapName(), name);
+        EXPECT_EQ(game.Taken(3).back(), Concat({{3, static_cast<uint8_t>(stage + 1)}, U16(static_cast<uint16_t>(x)),
+                                                U16(static_cast<uint16_t>(y))}));
+        EXPECT_EQ(game.Stage(), stage);
+        if (stage != 0)
+            ExpectAlone();
+        const std::vector<uint8_t>& shown = h.Platform().video.lastPresent.pixels;
+        ASSERT_EQ(shown.size(), 800u * 600u);
+        int ground = 0;
+        for (int py = 200; py < 400; ++py)
+            for (int px = 300; px < 500; ++px)
+                ground += shown[static_cast<size_t>(py) * 800 + static_cast<size_t>(px)] != 0 ? 1 : 0;
+        EXPECT_GT(ground, 200 * 200 * 9 / 10) << "the ground is drawn";
+    }
+    // Nobody of the town is about: the wanderers and the slime stay there.
+    void ExpectAlone()
+    {
+        ASSERT_NE(Field(), nullptr);
+        EXPECT_EQ(Field()->FindCharacterById(DemoMonster::kId), nullptr) << "the slime";
+        for (const CDemoServer::Wanderer& w : game.Wanderers())
+            EXPECT_EQ(Field()->FindCharacterById(w.id), nullptr) << w.name;
+    }
+    // Steps onto a cell that opens a region map; the map opens, and the
+    // click on one of its two destinations (the upper or the lower) travels.
+    void TravelByRegionMap(int cellX, int cellY, int32_t window, bool upper)
+    {
+        Hike(cellX, cellY);
+        ASSERT_NE(g_pView, nullptr) << "the client has ended";
+        ASSERT_TRUE(Opens(window)) << "region map " << window;
+        h.RunForMs(200);
+        ClickAt(240 + 145 + 50, 123 + (upper ? 97 : 144) + 15);
     }
     // Presses on (x0, y0), moves and lets go on (x1, y1).
     void Drag(int x0, int y0, int x1, int y1)
@@ -450,6 +523,44 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
         EXPECT_EQ(base->m_type, 45);
         EXPECT_EQ(std::pair(base->m_x, base->m_y), std::pair(-8, 3));
     }
+
+    // The other stages: TO FIELD once more; the game master's cell in the
+    // town square opens a region map, CUSCO travels to stage 4; its region
+    // cell, ABYDOS, to stage 5; its region cell, EURASIA, to stage 1, whose
+    // road north leads to the exit to the town; the town's exit south to
+    // stage 1 and back once more.
+    ClickAt(50 + 40, 50 + 12);
+    ASSERT_NO_FATAL_FAILURE(Arrives(0, 219, 314, "Sample town"));
+    Hike(176, 316);
+    Hike(175, 305);
+    Hike(168, 300);
+    ASSERT_NO_FATAL_FAILURE(TravelByRegionMap(167, 294, 71, true));
+    ASSERT_NO_FATAL_FAILURE(Arrives(4, 28, 216, "CUSCO"));
+    // "/where": the server names the region the player is in.
+    Type({kSlash, kW, kH, kE, kR, kE}, false);
+    Key(kEnter);
+    h.RunForMs(500);
+    EXPECT_EQ(game.Taken(8).back(), (Bytes{8, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(Shown("You are now in Cusco", 25, kNewestY, 198), 1.0);
+    ASSERT_NO_FATAL_FAILURE(TravelByRegionMap(28, 228, 72, false));
+    ASSERT_NO_FATAL_FAILURE(Arrives(5, 219, 183, "ABYDOS"));
+    ASSERT_NO_FATAL_FAILURE(TravelByRegionMap(219, 189, 73, false));
+    ASSERT_NO_FATAL_FAILURE(Arrives(1, 177, 366, "EURASIA"));
+    // The road north passes where the slime and the wanderers stand in the
+    // town.
+    for (int y : {319, 300}) {
+        Hike(177, y);
+        h.RunForMs(1000);
+        ExpectAlone();
+    }
+    Hike(177, 136);
+    Hike(162, 112);
+    ASSERT_NO_FATAL_FAILURE(Arrives(0, 188, 361, "Sample town"));
+    Hike(186, 374);
+    ASSERT_NO_FATAL_FAILURE(Arrives(1, 163, 136, "EURASIA"));
+    Hike(162, 112);
+    ASSERT_NO_FATAL_FAILURE(Arrives(0, 188, 361, "Sample town"));
+    EXPECT_FALSE(game.ClientGone());
 
     // Leave with Ctrl+Alt: the time, HP and MP fields and the log-out,
     // then the connection ends.

@@ -1,6 +1,6 @@
 // The sample world: its generator writes the same bytes on every run and
 // the real binary starts on the generator's file (PlayThroughTest plays it);
-// a new character is made on it.
+// a new character is made on it; every stage loads, its ways on open ground.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,13 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandRing.h"
 #include "app/ExitGame.h"
+#include "app/FrameClock.h"
 #include "app/QuillonView.h"
 #include "core/ResFile.h"
 #include "sampleworld/SampleWorld.h"
 #include "fixtures/TempDir.h"
 #include "intro/IntroLayer.h"
 #include "platform/Settings.h"
+#include "rules/CalcData.h"
 #include "support/ClientProcess.h"
 #include "demoserver/DemoServer.h"
 #include "support/Harness.h"
@@ -35,9 +38,11 @@
 #include "windows/UiService.h"
 #include "world/BGLayer.h"
 #include "world/Character.h"
+#include "world/MapGrid.h"
 #include "world/Npc.h"
 #include "world/ObjLayer.h"
 #include "world/StageLoader.h"
+#include "world/StageTables.h"
 
 namespace {
 
@@ -232,4 +237,58 @@ TEST(SampleWorldClient, ANewCharacterIsMadeInAnEmptySlotAndPlays)
     EXPECT_TRUE(IsExiting());
     EXPECT_TRUE(town.h.Boxes().empty());
     EXPECT_EQ(game.Dropped(), 0);
+}
+
+// Every stage of the client's tables loads on the sample world through the
+// client's own loader: its tile files, object files and map are all there
+// and sound, and every tile slot its map names finds its set. Every cell the
+// client leads on from (its exits, the cells that open the region maps) and
+// every cell an exit sets the player down on lies on open ground of its map.
+TEST(SampleWorldStages, EveryStageLoadsWithItsWaysOnOpenGround)
+{
+    struct Cell {
+        int stage, x, y;
+    };
+    std::vector<Cell> ways, arrivals;
+    g_gmFlag = 1;
+    for (int stage = 0; stage < kStageTableCount; ++stage)
+        for (int y = 0; y < kMapSize; ++y)
+            for (int x = 0; x < kMapSize; ++x) {
+                const uint32_t queued = g_commandRing.Count();
+                int to = 0, toX = 0, toY = 0;
+                if (FindMapExit(stage, x, y, &to, &toX, &toY) == 1) {
+                    ways.push_back({stage, x, y});
+                    arrivals.push_back({to, toX, toY});
+                } else if (g_commandRing.Count() != queued) {
+                    ways.push_back({stage, x, y});
+                    g_commandRing.Reset();
+                }
+            }
+    g_gmFlag = 0;
+    ASSERT_GE(ways.size(), 50u);
+    ASSERT_GE(arrivals.size(), 5u);
+
+    CTestArchive archive(CSampleWorld::Builder(), false);
+    CHarness h{5000};
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.RunUntil([] { return g_firstFrameDone != 0; }));
+    CBGLayer* ground = g_pView->m_pBGLayer;
+    for (int stage = 0; stage < kStageTableCount; ++stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_EQ(LoadStage(stage), 1);
+        EXPECT_EQ(ground->GetTileSetCount(), static_cast<int>(StageTileFiles(stage).size()));
+        for (int slot = 0; slot < 256; ++slot) {
+            if (ground->GetTileName(slot).empty())
+                continue;
+            EXPECT_NE(ground->GetSlot(slot), nullptr) << ground->GetTileName(slot);
+        }
+        for (const std::vector<Cell>* cells : {&ways, &arrivals})
+            for (const Cell& c : *cells) {
+                if (c.stage != stage)
+                    continue;
+                EXPECT_TRUE(ground->IsOnMap(c.x, c.y) && !(ground->GetCellFlags(c.x, c.y) & kFlagBlocked))
+                    << c.x << "," << c.y;
+            }
+    }
+    EXPECT_TRUE(h.Boxes().empty());
 }

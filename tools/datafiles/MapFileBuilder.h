@@ -17,6 +17,10 @@ public:
     // A map of w x h cells (each 0..512); every cell starts empty.
     CMapFileBuilder(int w, int h);
 
+    // The cells the planes hold.
+    int Width() const { return m_w; }
+    int Height() const { return m_h; }
+
     // The width and height written in the header, whatever the planes hold.
     CMapFileBuilder& DeclaredSize(int32_t w, int32_t h);
     // Up to 32 bytes; a name of 32 bytes has no NUL.

@@ -67,7 +67,7 @@ public:
             m_y = r.U16();
             if (!InSight(m_x, m_y))
                 m_shown = false;
-            else if (!m_shown && m_phase == kField)
+            else if (!m_shown && m_phase == kField && m_server.Stage() == 0)
                 m_showPending = true;
             return false;
         case kCmdChallenge: {

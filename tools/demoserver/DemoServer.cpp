@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "demoserver/DemoArea.h"
 #include "world/CharacterRecord.h"
+#include "world/StageLoader.h"
 
 namespace {
 
@@ -291,7 +292,7 @@ void CDemoServer::Pump()
         m_in.clear();
         ++m_dropped;
     }
-    if (m_entered)
+    if (m_entered && m_stage == 0)
         Wander();
     // A battle goes on off the field.
     for (auto& area : m_areas)
@@ -434,14 +435,16 @@ void CDemoServer::Handle(const uint8_t* p, size_t n)
         break;
     }
     case kCmdEnter: {
-        r.U8();  // stage + 1
+        // [3][stage + 1][x][y]: any stage the client names is let in, at
+        // the cell it asks for; the wanderers are in the town.
+        m_stage = std::clamp(static_cast<int>(r.U8()) - 1, 0, kStageCount - 1);
         m_x = r.U16();
         m_y = r.U16();
         CByteWriter w;
         w.U8(kCmdEnter).U16(kPlayerId).U8(0).U16(static_cast<uint32_t>(m_x)).U16(static_cast<uint32_t>(m_y));
         w.U16(0).U8(0).U8(0);
         Send(w.Buffer());
-        for (const Wanderer& c : m_wanderers) {
+        for (const Wanderer& c : InSight()) {
             // An appearance has a byte between the id and the cell.
             const Bytes rec = CharacterRecordBytes(c);
             Bytes appear = {4, rec[0], rec[1], 0};
@@ -462,8 +465,8 @@ void CDemoServer::Handle(const uint8_t* p, size_t n)
         // Where the player now stands, and who is in sight.
         CByteWriter w;
         w.U8(kCmdStep).U16(static_cast<uint32_t>(m_x)).U16(static_cast<uint32_t>(m_y));
-        w.U16(static_cast<uint32_t>(m_wanderers.size()));
-        for (const Wanderer& c : m_wanderers) {
+        w.U16(static_cast<uint32_t>(InSight().size()));
+        for (const Wanderer& c : InSight()) {
             const Bytes rec = CharacterRecordBytes(c);
             w.Bytes(rec.data(), rec.size());
         }
@@ -527,6 +530,11 @@ void CDemoServer::TakeField(const uint8_t* p, size_t n)
     std::copy_n(m_record.bytes.begin() + CharacterRecord::kName, name.size(), name.begin());
     std::copy_n(p + 2, width, m_record.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
     std::copy(name.begin(), name.end(), m_record.bytes.begin() + CharacterRecord::kName);
+}
+
+std::span<const CDemoServer::Wanderer> CDemoServer::InSight() const
+{
+    return m_stage == 0 ? std::span<const Wanderer>(m_wanderers) : std::span<const Wanderer>();
 }
 
 void CDemoServer::Wander()

@@ -2,7 +2,8 @@
 // client at a time. It takes any log-in and registration, offers one
 // character and frees any new one's name, answers the version, the choice
 // (whose name the player keeps) and every connect step, lets the player
-// onto stage 0 among four wandering characters, echoes each step as an
+// onto stage 0 among four wandering characters and onto every other stage
+// the client travels to (where nobody else is), echoes each step as an
 // area update and keeps the player's record as the client reports it. The
 // in-game areas (trade, social, colony, the monster's battle) are handlers
 // of their own (DemoArea.h), each in its file. Every other command is
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,8 @@ public:
     // The client ended its connection (end of stream or an error).
     bool ClientGone() const { return m_clientGone; }
     bool EnteredField() const { return m_entered; }
+    // The stage the player last asked to enter (0..6; the town is 0).
+    int Stage() const { return m_stage; }
     // Commands taken since the field entry was answered.
     int CommandsAfterEntry() const { return m_afterEntry; }
     // How many commands of that number were taken.
@@ -116,6 +120,9 @@ private:
     void ReadAvailable();
     void Handle(const uint8_t* p, size_t n);
     void Flush();
+    // The wanderers the player has about him: all in the town, none
+    // elsewhere.
+    std::span<const Wanderer> InSight() const;
     void Wander();
     void AnswerField(uint16_t id, int field);
     void TakeField(const uint8_t* p, size_t n);
@@ -136,6 +143,7 @@ private:
     int m_dropped = 0;
     int m_refused = 0;
     int m_seen[256] = {};
+    int m_stage = 0;
     int m_x = kStartX;
     int m_y = kStartY;
     uint32_t m_lastWander = 0;

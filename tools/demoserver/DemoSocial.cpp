@@ -167,7 +167,8 @@ private:
             break;
         case 3:
             if (names.empty()) {
-                head(kTownRegion, 0);
+                // The player's own: the region of the stage he is on.
+                head(static_cast<uint16_t>(m_server.Stage() + 1), 0);
             } else {
                 head(0, names.size());
                 for (const std::string& name : names) {

@@ -23,6 +23,7 @@
 #include "sampleworld/SampleFigure.h"
 #include "sampleworld/SampleLettering.h"
 #include "sampleworld/SampleMonster.h"
+#include "sampleworld/SampleStages.h"
 #include "sampleworld/SpellSprites.h"
 #include "datafiles/SpriteWriter.h"
 #include "datafiles/TileFileBuilder.h"
@@ -907,11 +908,13 @@ const PalRgb& Palette()
 // The 1stage.map: grass with stone roads, a pond, a walled square around
 // the start cell, the town's structures and its named boards (the notice,
 // free and bug boards open the bulletin board, the ranking board the
-// ranking) and the potion machine.
+// ranking) and the potion machine, and the ways on to the other stages
+// (CSampleStages).
 Bytes StageZeroMap(const std::vector<std::string>& tiles)
 {
-    constexpr int kW = 320;
-    constexpr int kH = 340;
+    // Large enough for the exits east and south of the town.
+    constexpr int kW = 328;
+    constexpr int kH = 384;
     CMapFileBuilder m(kW, kH);
     auto slotOf = [&tiles](const std::string& name) {
         return static_cast<uint8_t>(std::find(tiles.begin(), tiles.end(), name) - tiles.begin());
@@ -946,6 +949,7 @@ Bytes StageZeroMap(const std::vector<std::string>& tiles)
             }
             m.Cell(x, y, flags, set, static_cast<uint16_t>(rng.Next() % 3), 0);
         }
+    CSampleStages::LayWays(m, 0);
     m.MapName("Sample town").MapText("A synthetic town for trying the client.");
     auto put = [&m](const std::string& name, int x, int y, int w, int h, const std::string& text = "",
                     const std::string& building = "") {
@@ -1588,22 +1592,22 @@ CArchiveBuilder CSampleWorld::Builder()
         b.Add(name, chr.Build());
     }
 
-    // Stage 0: its tile files, its object files and its map; the other
-    // stages' maps are small fields of grass.
+    // Stage 0: its tile files, its object files and its map; then the other
+    // stages and the lettered cells of every stage's ways.
+    auto structure = [](const std::string& o, const std::string& label, int w, int h) {
+        const StructureKind k = KindOfObjectFile(o);
+        CObrBuilder bld("BLD");
+        bld.Building(o, o).RawSet(StructureSet(o, label, w, h, k.shade, k.height));
+        return bld.Build();
+    };
     for (const std::string& t : StageTileFiles())
         b.Add(t + ".tle", GroundFile(t, KindOfTileFile(t)));
     for (const std::string& o : StageObjectFiles()) {
         const StructureKind k = KindOfObjectFile(o);
-        CObrBuilder bld("BLD");
-        bld.Building(o, o).RawSet(StructureSet(o, StructureLabel(o), k.w, k.h, k.shade, k.height));
-        b.Add(o + ".obr", bld.Build());
+        b.Add(o + ".obr", structure(o, StructureLabel(o), k.w, k.h));
     }
     b.Add("1stage.map", StageZeroMap(StageTileFiles()));
-    for (int stage = 2; stage <= 7; ++stage) {
-        CMapFileBuilder m(16, 16);
-        m.Fill(1, 0, 0).MapName("stage " + std::to_string(stage));
-        b.Add(std::to_string(stage) + "stage.map", m.Build());
-    }
+    CSampleStages::AddTo(b, [](const std::string& t) { return GroundFile(t, KindOfTileFile(t)); }, structure);
     return b;
 }
 
