@@ -23,7 +23,6 @@
 #include "datafiles/ObrBuilder.h"
 #include "fixtures/PacketStream.h"
 #include "sampleworld/SampleWorld.h"
-#include "datafiles/TileFileBuilder.h"
 #include "fixtures/TestArchive.h"
 #include "fuzz_seeds.h"
 #include "net/PacketAssembler.h"
@@ -38,7 +37,6 @@
 #include "world/Character.h"
 #include "world/Npc.h"
 #include "world/ObjLayer.h"
-#include "world/StageTables.h"
 #include "world/StructureObj.h"
 
 namespace {
@@ -137,20 +135,6 @@ const Bytes& World()
         for (int i = 0; i < 90; ++i)
             items.Item("item" + std::to_string(i), "p");
         b.Replace("item.obr", items.AnimSet("p").Prefix(23).Build());
-        // The other stages' ground tiles and structure kinds, where the
-        // sample world has none, so a teleport lands somewhere.
-        for (int stage = 1; stage < kStageTableCount; ++stage) {
-            for (const std::string& path : StageTileFiles(stage)) {
-                const std::string name = path.substr(path.find('\\') + 1);
-                if (!b.Holds(name))
-                    b.Add(name, CTileFileBuilder(name.substr(0, name.find('.'))).Diamond(static_cast<uint8_t>(40 + stage)).Build());
-            }
-            for (const std::string& path : StageObjectFiles(stage)) {
-                const std::string name = path.substr(path.find('\\') + 1);
-                if (!b.Holds(name))
-                    b.Add(name, CObrBuilder("BLD").Build());
-            }
-        }
         return b.Build();
     }();
     return archive;
