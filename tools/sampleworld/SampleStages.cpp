@@ -10,6 +10,7 @@
 #include "datafiles/RleEncoder.h"
 #include "datafiles/TileFileBuilder.h"
 #include "sampleworld/SampleLettering.h"
+#include "sampleworld/SampleWorld.h"
 #include "world/StageLoader.h"
 #include "world/StageTables.h"
 
@@ -102,29 +103,16 @@ constexpr Landmark kLandmarks[] = {
     {3, 127, 399, "bbwall1"}, {4, 32, 213, "pyramyd"}, {5, 223, 180, "sunin1"},
 };
 
-struct Rng {
-    uint32_t s;
-    uint32_t Next()
-    {
-        s = s * 1103515245u + 12345u;
-        return s >> 16;
-    }
-};
+using Rng = CSampleWorld::Rng;
 
-// A table path's archive entry ("data\" taken off) and its bare name (the
-// extension too).
+// A table path's archive entry ("data\" taken off).
 std::string Entry(const std::string& path) { return path.substr(path.find('\\') + 1); }
-std::string Bare(const std::string& path)
-{
-    const std::string e = Entry(path);
-    return e.substr(0, e.rfind('.'));
-}
 
 std::vector<std::string> BareTileNames(int stage)
 {
     std::vector<std::string> out;
     for (const std::string& path : StageTileFiles(stage))
-        out.push_back(Bare(path));
+        out.push_back(CSampleWorld::BareName(path));
     return out;
 }
 
@@ -133,7 +121,7 @@ std::vector<std::string> BareTileNames(int stage)
 std::string EntryOf(const std::vector<std::string>& paths, const std::string& bare)
 {
     for (const std::string& path : paths)
-        if (Bare(path) == bare)
+        if (CSampleWorld::BareName(path) == bare)
             return Entry(path);
     return {};
 }
@@ -251,12 +239,12 @@ void CSampleStages::AddTo(CArchiveBuilder& b, const GroundDrawing& ground, const
                   structure(l.file, kFields[l.stage].name, kLandmarkSide, kLandmarkSide));
     for (int stage = 1; stage < kStageTableCount; ++stage) {
         for (const std::string& path : StageTileFiles(stage)) {
-            const std::string entry = Entry(path), bare = Bare(path);
+            const std::string entry = Entry(path), bare = CSampleWorld::BareName(path);
             if (!b.Holds(entry))
                 b.Add(entry, IsLaid(bare) ? ground(bare) : CTileFileBuilder(bare).Diamond(kPlainGround).Build());
         }
         for (const std::string& path : StageObjectFiles(stage)) {
-            const std::string entry = Entry(path), bare = Bare(path);
+            const std::string entry = Entry(path), bare = CSampleWorld::BareName(path);
             if (!b.Holds(entry))
                 b.Add(entry, CObrBuilder("BLD").Building(bare, bare).ItemSet(bare, 1, 1, {0}, {1}).Build());
         }

@@ -75,14 +75,7 @@ constexpr uint8_t kHint = Grey(18);
 constexpr Shade kPage{Grey(31), Grey(28), Grey(20)};
 
 // A fixed pseudo-random sequence: the same world on every run.
-struct Rng {
-    uint32_t s;
-    uint32_t Next()
-    {
-        s = s * 1103515245u + 12345u;
-        return s >> 16;
-    }
-};
+using Rng = CSampleWorld::Rng;
 
 // ---- drawing ---------------------------------------------------------------
 
@@ -1171,21 +1164,24 @@ void AddTalkScripts(CArchiveBuilder& b)
 
 namespace {
 
-// A stage table's names without "data\\" and the extension.
 std::vector<std::string> BareNames(const std::vector<std::string>& names)
 {
     std::vector<std::string> out;
-    for (std::string n : names) {
-        if (n.rfind("data\\", 0) == 0)
-            n.erase(0, 5);
-        if (const size_t dot = n.rfind('.'); dot != std::string::npos)
-            n.resize(dot);
-        out.push_back(n);
-    }
+    for (const std::string& n : names)
+        out.push_back(CSampleWorld::BareName(n));
     return out;
 }
 
 }  // namespace
+
+std::string CSampleWorld::BareName(std::string path)
+{
+    if (path.rfind("data\\", 0) == 0)
+        path.erase(0, 5);
+    if (const size_t dot = path.rfind('.'); dot != std::string::npos)
+        path.resize(dot);
+    return path;
+}
 
 const std::vector<std::string>& CSampleWorld::StageTileFiles()
 {

@@ -3,6 +3,7 @@
 // the connect sequence and stage 0. Pictures are lettered with what they
 // are; the same bytes come out on every run.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,22 @@ public:
     // The archive's bytes.
     static Bytes Archive();
 
-    // Stage 0's tile files and object files, without "data\".
+    // Stage 0's tile files and object files, without "data\" and the
+    // extension.
     static const std::vector<std::string>& StageTileFiles();
     static const std::vector<std::string>& StageObjectFiles();
+    // A stage table's path without "data\" and the extension.
+    static std::string BareName(std::string path);
+
+    // The drawings' generator: the same numbers for a seed on every run.
+    struct Rng {
+        uint32_t s;
+        uint32_t Next()
+        {
+            s = s * 1103515245u + 12345u;
+            return s >> 16;
+        }
+    };
 
     // Parts, for the fonts and the colour tables.
     static Bytes EnglishFont();
