@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/TextCodec.h"
+
 namespace plat {
 
 namespace {
@@ -33,8 +35,11 @@ void DebugOut(std::string_view text)
         Sink()(text);
         return;
     }
-    if (TraceEnabled())
-        std::fwrite(text.data(), 1, text.size(), stderr);
+    if (TraceEnabled()) {
+        // The game's text is CP949; the terminal's is UTF-8.
+        const std::string utf8 = Cp949ToUtf8(text);
+        std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    }
 }
 
 void DebugPrintf(const char* format, ...)

@@ -6,7 +6,8 @@
 namespace plat {
 
 // Writes one piece of debug text. By default it goes to stderr only when the
-// environment variable QUORVEL_TRACE is set to something other than "0".
+// environment variable QUORVEL_TRACE is set to something other than "0",
+// converted from CP949 to UTF-8 on the way.
 void DebugOut(std::string_view text);
 void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

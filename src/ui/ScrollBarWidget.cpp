@@ -51,6 +51,10 @@ int CScrollBarWidget::OnLButtonDown(int32_t x, int32_t y)
     }
     m_upArrow->OnLButtonDown(x, y);
     m_downArrow->OnLButtonDown(x, y);
+    if (m_upArrow->GetPressState() == CButtonWidget::kLookPressed)
+        m_pressedStep = -1;
+    else if (m_downArrow->GetPressState() == CButtonWidget::kLookPressed)
+        m_pressedStep = 1;
     m_holdFrames = 0;
     return 0;
 }
@@ -81,6 +85,7 @@ int CScrollBarWidget::OnLButtonUp(int32_t x, int32_t y)
 void CScrollBarWidget::Draw(uint8_t* surface)
 {
     if (m_state != kOpen) {
+        m_pressedStep = 0;
         m_thumbTop = 0;
         if (m_list)
             m_list->SetTopIndex(0);
@@ -89,13 +94,17 @@ void CScrollBarWidget::Draw(uint8_t* surface)
     Update();
     m_upArrow->Draw(surface);
     m_downArrow->Draw(surface);
-    // Once at the press, then every frame after the tenth held one.
+    // Once at the press, also when the button came up within the same
+    // frame, then every frame after the tenth held one.
     const bool repeat = m_holdFrames == 0 || m_holdFrames >= kRepeatAfter;
-    if (m_upArrow->GetPressState() == CButtonWidget::kLookPressed && repeat && m_list) {
+    const bool up = m_pressedStep < 0 || (m_upArrow->GetPressState() == CButtonWidget::kLookPressed && repeat);
+    const bool down = m_pressedStep > 0 || (m_downArrow->GetPressState() == CButtonWidget::kLookPressed && repeat);
+    m_pressedStep = 0;
+    if (up && m_list) {
         m_list->ScrollUp();
         Rescrolled();
     }
-    if (m_downArrow->GetPressState() == CButtonWidget::kLookPressed && repeat && m_list) {
+    if (down && m_list) {
         m_list->ScrollDown();
         Rescrolled();
     }

@@ -1,6 +1,6 @@
 // A scroll bar: the thumb over its track and two arrow buttons. Holding an
 // arrow scrolls the list once at once, then once every frame from the
-// eleventh on.
+// eleventh on; a click released before the next frame still scrolls once.
 #pragma once
 #include <memory>
 
@@ -33,4 +33,6 @@ private:
 
     std::unique_ptr<CButtonWidget> m_upArrow;
     std::unique_ptr<CButtonWidget> m_downArrow;
+    // The arrow pressed since the last drawing: -1 up, 1 down, 0 none.
+    int32_t m_pressedStep = 0;
 };

@@ -1,7 +1,10 @@
 #include "net/MySocket.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -299,4 +302,31 @@ TEST_F(SocketTest, UnreadBlocksAreTracedAtDestruction)
     for (size_t pos = 0; (pos = trace.find("\n", pos)) != std::string::npos; ++pos)
         ++count;
     EXPECT_EQ(count, 4u) << "two lines of two newlines each";
+}
+
+// With QUORVEL_TRACE=1 the line reaches the terminal in UTF-8, like every
+// other trace line; the sink gets the game's own CP949.
+TEST_F(SocketTest, TheTeardownLineReachesStderrInUtf8)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string utf8 = reinterpret_cast<const char*>(u8"\n아직 처리되지 않은 데이터가 있었당~~~\n");
+    EXPECT_EXIT(
+        {
+            plat::SetDebugSink({});
+            setenv("QUORVEL_TRACE", "1", 1);
+            CFakeServer server;
+            {
+                CMySocket sock;
+                if (!ConnectTo(server, sock))
+                    std::exit(2);
+                server.SendChunks({1}, {1});
+                if (!PumpUntil(server, sock, [&] { return sock.ReceiveListSize() == 1; }))
+                    std::exit(3);
+                std::fputs("[", stderr);
+            }
+            std::fputs("]", stderr);
+            std::fflush(stderr);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), testing::HasSubstr("[" + utf8 + "]"));
 }

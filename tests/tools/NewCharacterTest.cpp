@@ -97,15 +97,17 @@ Grid InventoryShown(CSampleTown& town)
     return cells;
 }
 
-// A press held for a few frames, as a hand clicks: the scroll arrows act
-// on the frames they are drawn pressed.
-void PressAt(CSampleTown& town, int x, int y)
+// A press held for a few frames, as a hand clicks, or one that comes up
+// before the next frame, as a scripted click does.
+void PressAt(CSampleTown& town, int x, int y, bool held)
 {
     town.h.MouseMove(x, y);
     town.h.RunForMs(70);
     town.h.MouseDown(1, x, y);
-    town.h.RunForMs(70);
+    if (held)
+        town.h.RunForMs(70);
     town.h.MouseUp(1, x, y);
+    town.h.RunForMs(70);
     town.h.MouseMove(300, 300);
     town.h.RunForMs(300);
 }
@@ -181,14 +183,15 @@ TEST(NewCharacter, ItsItemsFillTheGridFromTheFirstCell)
     EXPECT_EQ(ServerItems(town.game),
               (Items{kTunic, kSword, kShield, kPotion, kClub, DemoMonster::kItem, kHelmet, 0}));
 
-    // A row down, the helmet follows the potion; a row up again, the first
-    // cell's tunic dragged onto the body's box is worn and the rest move up.
+    // One click on an arrow, however short, moves the grid a row: down, the
+    // helmet follows the potion; up again, the first cell's tunic dragged
+    // onto the body's box is worn and the rest move up.
     town.Chord({kCtrl, kV});
     ASSERT_TRUE(Opens(town, 9));
     town.h.RunForMs(2500);
-    PressAt(town, kPanelX + kArrowX, kDownArrowY);
+    PressAt(town, kPanelX + kArrowX, kDownArrowY, false);
     EXPECT_EQ(GridShown(town), (Grid{"POT", "CLB", "POT", "HLM", "", ""}));
-    PressAt(town, kPanelX + kArrowX, kUpArrowY);
+    PressAt(town, kPanelX + kArrowX, kUpArrowY, true);
     EXPECT_EQ(GridShown(town), (Grid{"TUN", "SWD", "SHD", "POT", "CLB", "POT"}));
     const int fromX = kPanelX + 18 + 36, fromY = kGridTop + 26, toX = kPanelX + kBodyBoxX, toY = kBodyBoxY;
     town.h.MouseMove(fromX, fromY);
