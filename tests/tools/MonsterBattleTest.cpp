@@ -41,7 +41,7 @@ constexpr uint16_t kMe = CDemoServer::kPlayerId;
 // The battle bar's five buttons (48 x 40, white-framed) stand at x 50 from
 // y 50 down, 50 apart; the status window is a side panel at x 528 whose
 // values are centred on x 174 in colour 60.
-constexpr int kBarX = 50, kBarY = 50, kBarPitch = 50, kBarW = 48;
+constexpr int kBarX = 50, kBarY = 50, kBarPitch = 50, kBarW = 48, kBarH = 40;
 constexpr uint8_t kWhite = 215;
 constexpr int kStatusX = 528, kValueX = 174;
 constexpr uint8_t kValueColour = 60;
@@ -69,14 +69,19 @@ bool StartsWith(const Bytes& b, const Bytes& prefix)
 CObjLayer* Layer() { return g_pView->m_pObjLayer; }
 CCharacter* Me() { return Layer()->GetMyCharacter(); }
 
-// A button's top edge is its white frame (the message lines may cross it).
+// A button's top or bottom edge is its white frame (a message line may
+// cross one of them).
 bool BarButtonShown(const plat::PresentRecord& shown, int i)
 {
-    const int y = kBarY + kBarPitch * i;
-    int white = 0;
-    for (int x = kBarX; x < kBarX + kBarW; ++x)
-        white += shown.pixels[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)] == kWhite ? 1 : 0;
-    return white * 4 >= kBarW * 3;
+    const int top = kBarY + kBarPitch * i;
+    for (int y : {top, top + kBarH - 1}) {
+        int white = 0;
+        for (int x = kBarX; x < kBarX + kBarW; ++x)
+            white += shown.pixels[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)] == kWhite ? 1 : 0;
+        if (white * 4 >= kBarW * 3)
+            return true;
+    }
+    return false;
 }
 
 // Pixels of the monster's body colour, in any light, on its 40 x 32

@@ -1,24 +1,32 @@
-// The sample world read as a new user reads it: the texts the client writes
-// in colours of its own (a whisper's answer in the chat window, the damage
-// numbers and the misses over the battle's shaded ground) stand out from
-// what lies under them in the presented frames, palette and all.
+// The sample world read as a new user reads it, in the presented frames,
+// palette and all: the texts the client writes in colours of its own (a
+// whisper's answer in the chat window, the damage numbers and the misses
+// over the battle's shaded ground) stand out from what lies under them; a
+// disabled button's lettering is greyed out; the option page holds the
+// controls the client puts on it; the cell display ends inside the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
 #include "app/QuillonView.h"
+#include "core/TextLayer.h"
 #include "demoserver/DemoBattle.h"
+#include "social/BoardListWin.h"
 #include "support/SampleTown.h"
 #include "tools/MonsterBattle.h"
+#include "ui/SliderWidget.h"
+#include "ui/WidgetContainer.h"
+#include "windows/DaradirUzedo.h"
 #include "world/Character.h"
 #include "world/ObjLayer.h"
 
 namespace {
 
-constexpr uint8_t kShift = 42, k1 = 2, kEnter = 28, kSpace = 57;
+constexpr uint8_t kShift = 42, k1 = 2, kEnter = 28, kSpace = 57, kCtrl = 29, kY = 21;
 constexpr uint8_t kA = 30, kN = 49, kD = 32, kR = 19, kE = 18, kW = 17, kH = 35, kI = 23;
 // The client's colours: a whisper from another, another creature's loss,
 // my own loss and a miss.
@@ -62,7 +70,195 @@ double InkContrast(const plat::PresentRecord& shown, uint8_t colour, int left, i
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+double Contrast(const plat::PresentRecord& shown, uint8_t a, uint8_t b)
+{
+    const double la = Luminance(shown, a), lb = Luminance(shown, b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+CWidget* Win(int32_t id) { return g_layerHolder.GetLayer()->GetRootContainer()->FindChild(id); }
+
+bool Opens(CSampleTown& town, int32_t id)
+{
+    return town.h.RunUntil([&] { return Win(id) && Win(id)->GetState() == CWidget::kOpen; }, 20000);
+}
+
+// The pointer out of the way (its tooltips and its lit looks with it),
+// then a few frames.
+void Park(CSampleTown& town)
+{
+    town.h.MouseMove(790, 590);
+    town.h.RunForMs(400);
+}
+
+std::vector<uint8_t> Pixels(CSampleTown& town) { return town.h.Platform().video.lastPresent.pixels; }
+
+// A button's lettering as shown: its letters are what differs from its
+// face (the commonest colour inside its edge).
+struct Lettering {
+    int ink = 0;
+    double contrast = 0;
+};
+
+Lettering LetteringShown(const plat::PresentRecord& shown, int left, int top, int w, int h)
+{
+    std::map<uint8_t, int> count;
+    for (int y = top + 2; y < top + h - 2; ++y)
+        for (int x = left + 2; x < left + w - 2; ++x)
+            ++count[shown.pixels[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)]];
+    if (count.size() < 2)
+        return {};
+    auto byCount = [](const auto& a, const auto& b) { return a.second < b.second; };
+    const uint8_t face = std::max_element(count.begin(), count.end(), byCount)->first;
+    count.erase(face);
+    const auto ink = std::max_element(count.begin(), count.end(), byCount);
+    return {ink->second, Contrast(shown, ink->first, face)};
+}
+
 }  // namespace
+
+// The notice board's WRITE is disabled for a player and works for a game
+// master: the same word, white on the button's face for the one, greyed
+// out (nearer the face, still there) for the other.
+TEST(SampleWorldReadability, ADisabledButtonsLetteringIsGreyedOut)
+{
+    constexpr int kBoardX = 96, kBoardY = 76;
+    auto writeShown = [](bool gameMaster) {
+        CSampleTown town;
+        if (!town.LogIn(gameMaster))
+            return Lettering{};
+        town.ClickCell(178, 295);
+        if (!Opens(town, CBullWin::kId))
+            return Lettering{};
+        Park(town);
+        town.h.RunForMs(600);
+        const CWidget* write = Win(CBullWin::kId)->FindChild(CBoardListWin::kWriteButtonId);
+        const CPoint* at = write->GetPos();
+        EXPECT_EQ(std::pair(at->x, at->y), std::pair(kBoardX + 360, kBoardY + 370));
+        return LetteringShown(town.h.Platform().video.lastPresent, at->x, at->y, write->GetSprite()->GetWidth(),
+                              write->GetSprite()->GetHeight());
+    };
+    const Lettering player = writeShown(false);
+    const Lettering master = writeShown(true);
+    ASSERT_GT(master.ink, 20) << "the game master's WRITE";
+    EXPECT_EQ(player.ink, master.ink) << "the same word";
+    EXPECT_GE(master.contrast, 2.5);
+    EXPECT_GT(player.contrast, 1.1) << "still there";
+    EXPECT_LT(player.contrast, master.contrast / 2) << "greyed out";
+}
+
+// Game menu, OPTIONS: the sliders' knobs at both ends of their tracks and
+// the stage effects' box ticked and not, each shown twice. What shows of a
+// control in one state is what differs from the other state and is the
+// same both times (the town's people walk meanwhile); round it, in the box
+// it fills grown by a margin, the field (where it kept still) shows nowhere.
+TEST(SampleWorldReadability, TheOptionsPageHoldsItsControls)
+{
+    CSampleTown town;
+    ASSERT_TRUE(town.LogIn(false));
+    Park(town);
+    const std::vector<uint8_t> field = Pixels(town);
+    town.h.RunForMs(500);
+    const std::vector<uint8_t> fieldLater = Pixels(town);
+    // Ctrl+Y, then OPTIONS, the game menu's first item, at (300, 200).
+    town.Chord({kCtrl, kY});
+    ASSERT_TRUE(Opens(town, 35));
+    town.ClickAt(300 + 50, 200 + 16);
+    for (int32_t id : {37, 38, 39, 40, 41})
+        ASSERT_TRUE(Opens(town, id)) << id;
+    Park(town);
+
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    // shown[0] and shown[2] in one state, shown[1] in the other; the
+    // control is looked for inside `in`.
+    auto held = [&](const std::vector<uint8_t> (&shown)[3], Box in, int margin, const std::string& what) {
+        SCOPED_TRACE(what);
+        const std::vector<uint8_t>& a = shown[0];
+        std::vector<bool> control(a.size());
+        Box box{800, 600, -1, -1};
+        for (int y = std::max(in.y0, 0); y < std::min(in.y1, 600); ++y)
+            for (int x = std::max(in.x0, 0); x < std::min(in.x1, 800); ++x) {
+                const size_t i = static_cast<size_t>(y) * 800 + static_cast<size_t>(x);
+                if (a[i] == shown[1][i] || a[i] != shown[2][i])
+                    continue;
+                control[i] = true;
+                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+            }
+        ASSERT_LE(box.x0, box.x1) << "the control shows";
+        int fieldShows = 0;
+        for (int y = std::max(box.y0 - margin, 0); y <= std::min(box.y1 + margin, 599); ++y)
+            for (int x = std::max(box.x0 - margin, 0); x <= std::min(box.x1 + margin, 799); ++x) {
+                const size_t i = static_cast<size_t>(y) * 800 + static_cast<size_t>(x);
+                fieldShows += !control[i] && field[i] == fieldLater[i] && a[i] == field[i] ? 1 : 0;
+            }
+        EXPECT_EQ(fieldShows, 0) << "round the control at " << box.x0 << "," << box.y0 << ".." << box.x1 << ","
+                                 << box.y1;
+    };
+
+    // A click on a track's ends sets 0 and 100; the knob is looked for
+    // where the client puts it.
+    for (int32_t id : {37, 38, 39}) {
+        auto* slider = dynamic_cast<CSliderWidget*>(Win(id));
+        ASSERT_NE(slider, nullptr);
+        const CPoint at = *slider->GetPos();
+        std::vector<uint8_t> shown[4];
+        Box knobs[2];
+        for (int k = 0; k < 4; ++k) {
+            town.ClickAt(at.x + (k % 2 ? 218 : 3), at.y + 61);
+            Park(town);
+            shown[k] = Pixels(town);
+            const CWidget* knob = slider->GetKnob();
+            knobs[k % 2] = {knob->GetPos()->x, knob->GetPos()->y, knob->GetPos()->x + knob->GetSprite()->GetWidth(),
+                            knob->GetPos()->y + knob->GetSprite()->GetHeight()};
+        }
+        held({shown[0], shown[1], shown[2]}, knobs[0], 1, "slider " + std::to_string(id) + " at 0");
+        held({shown[1], shown[2], shown[3]}, knobs[1], 1, "slider " + std::to_string(id) + " at 100");
+    }
+
+    // A click on the stage effects' button flips its box, drawn left of it.
+    const CPoint at = *Win(40)->GetPos();
+    std::vector<uint8_t> shown[3];
+    for (int k = 0; k < 3; ++k) {
+        shown[k] = Pixels(town);
+        town.ClickAt(at.x + 100, at.y + 12);
+        Park(town);
+    }
+    held(shown, Box{at.x - 48, at.y - 24, at.x, at.y + 48}, 6, "the stage effects' box");
+}
+
+// The client ends its cell display, "<%3d,%3d>", 6 pixels a character from
+// the screen's right edge, in whichever style its text was left in: the
+// widest, "<511,511>", with or without the shadow, stays inside 800.
+TEST(SampleWorldReadability, TheCellDisplayEndsInsideTheScreen)
+{
+    constexpr uint8_t kCellColour = 15;
+    constexpr int kTop = 16;
+    CSampleTown town;
+    ASSERT_TRUE(town.LogIn(false));
+    const char* here = "<175,298>";
+    const int left = 800 - static_cast<int>(std::strlen(here)) * 6;
+    ASSERT_EQ(town.Shown(here, left, kTop, kCellColour), 1.0) << "the client's display, in the sample font";
+
+    CTextLayer* text = g_pTextLayer;
+    const uint32_t style = text->GetStyle();
+    for (uint32_t shadow : {0u, 1u}) {
+        // Drawn on a strip wider than the screen, nothing past it is cut.
+        std::vector<uint8_t> strip(832 * 40, 0);
+        text->SetTarget(strip.data(), 832, 40);
+        text->SetColor(shadow);
+        text->DrawTextColored(left, kTop, "<511,511>", kCellColour, CTextLayer::kTransparent, 0);
+        int inside = 0, beyond = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 832; ++x)
+                if (strip[static_cast<size_t>(y) * 832 + static_cast<size_t>(x)])
+                    ++(x < 800 ? inside : beyond);
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(beyond, 0) << (shadow ? "with" : "without") << " the shadow";
+    }
+    text->SetColor(style);
+}
 
 TEST(SampleWorldReadability, WhispersAndDamageNumbersStandOutFromWhatLiesUnderThem)
 {

@@ -16,6 +16,11 @@ public:
 
     // Seven rows, bit 4 the leftmost column.
     static std::array<uint8_t, kHeight> Glyph(char c);
+    // The font's lettering: the same characters kFontWidth wide, bit 3 the
+    // leftmost column. The text layer's shadow reaches 2 right of a glyph,
+    // so a glyph and its shadow fill the 6-pixel advance and no more.
+    static constexpr int kFontWidth = 4;
+    static std::array<uint8_t, kHeight> FontGlyph(char c);
     // Draws text with its top left at (x, y), each dot scale x scale pixels;
     // what falls outside m is left out.
     static void Draw(PixelMatrix& m, int x, int y, const std::string& text, uint8_t colour, int scale = 1);

@@ -31,6 +31,7 @@
 #include "colony/SimBuildingTable.h"
 #include "colony/SimTerrain.h"
 #include "scriptc/ScriptCompiler.h"
+#include "ui/SliderWidget.h"
 #include "world/StageHolder.h"
 #include "world/StageTables.h"
 
@@ -76,6 +77,9 @@ constexpr Shade kPage{Grey(31), Grey(28), Grey(20)};
 
 // A fixed pseudo-random sequence: the same world on every run.
 using Rng = CSampleWorld::Rng;
+
+// The palette, with the entries the client writes its texts in recoloured.
+const PalRgb& Palette();
 
 // ---- drawing ---------------------------------------------------------------
 
@@ -406,47 +410,73 @@ PixelMatrix NewCharacterPanel()
     return m;
 }
 
-PixelMatrix Portrait(const std::string& name, uint8_t body)
+// A kind of character: its object file and type name, class group and
+// class, the body colour and letter of its figure, and its name.
+struct Kind {
+    const char* file;
+    const char* type;
+    uint8_t group;
+    uint32_t cls;
+    uint8_t body;
+    const char* letter;
+    const char* name;
+};
+// The kinds a player may be, in the client's order (a card's kind; the
+// chooser's figure id less one).
+constexpr Kind kPlayableKinds[] = {
+    {"eric.obr", "0", 0, 0, C(0, 1, 4), "E", "Eric"},        {"celinne.obr", "1", 1, 2, C(4, 0, 1), "C", "Celinne"},
+    {"andrew.obr", "2", 2, 4, C(1, 3, 0), "A", "Andrew"},     {"julia.obr", "3", 0, 0, C(3, 1, 4), "J", "Julia"},
+    {"ingeborg.obr", "4", 1, 2, C(4, 2, 3), "I", "Ingeborg"}, {"reinhardt.obr", "5", 2, 4, C(4, 3, 0), "R", "Reinhardt"},
+};
+// What the pictures of a kind are headed with: its class group's name. The
+// card of a character shows its kind's portrait above its own name, and a
+// new character is named before the chooser shows the kinds.
+constexpr const char* kClassNames[] = {"WARRIOR", "ESPER", "MAGE"};
+const char* ClassName(const Kind& k) { return kClassNames[k.group]; }
+
+// A card's portrait of a kind.
+PixelMatrix Portrait(const Kind& kind)
 {
     PixelMatrix m(160, 300, kKey);
     Panel(m, 0, 0, 160, 300, kStone);
-    PixelMatrix f = CSampleFigure::Figure(body, kWhite, 5, 0, name.substr(0, 1));
+    PixelMatrix f = CSampleFigure::Figure(kind.body, kWhite, 5, 0, kind.letter);
     for (uint32_t y = 0; y < f.height * 4 && y + 40 < m.height; ++y)
         for (uint32_t x = 0; x < f.width * 4 && x + 32 < m.width; ++x) {
             const uint8_t c = f.At(x / 4, y / 4);
             if (c != kKey)
                 m.At(x + 32, y + 40) = c;
         }
-    L::DrawCentred(m, 80, 20, name, kWhite, 2);
+    L::DrawCentred(m, 80, 20, ClassName(kind), kWhite, 2);
     return m;
 }
 
-// The chooser's figure: 48 frames turning once around.
-Bytes ChooserFigure(const std::string& name, uint8_t body)
+// The chooser's figure of a kind: 48 frames turning once around.
+Bytes ChooserFigure(const Kind& kind)
 {
     std::vector<SpriteFrameDef> frames;
     for (int i = 0; i < 48; ++i) {
-        PixelMatrix f = CSampleFigure::Figure(body, kWhite, (i / 6) % 8, (i / 3) % 3, name.substr(0, 1));
+        PixelMatrix f = CSampleFigure::Figure(kind.body, kWhite, (i / 6) % 8, (i / 3) % 3, kind.letter);
         PixelMatrix big(48, 100, kKey);
         for (uint32_t y = 0; y < 88; ++y)
             for (uint32_t x = 0; x < 48; ++x)
                 big.At(x, y) = f.At(x / 2, y / 2);
-        L::DrawCentred(big, 24, 94, name.substr(0, 8), kWhite);
+        L::DrawCentred(big, 24, 94, ClassName(kind), kWhite);
         frames.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(big, kKey), 0));
     }
     return CSpriteWriter::SlrFile(frames);
 }
 
-// The class chooser's banner: one frame a class, in the figures' order. The
-// client slides a frame in from the right until its left edge stands at
-// 930 less its width, so the name goes at the frame's left end.
+// The class chooser's banner: one frame a kind, in the figures' order,
+// naming its class. The client slides a frame in from the right until its
+// left edge stands at 930 less its width, so the name goes at the frame's
+// left end.
 Bytes ChooserBanner()
 {
     std::vector<SpriteFrameDef> frames;
-    for (const char* name : {"ERIC", "CELINNE", "ANDREW", "INQUBE", "REIAN", "INGEBORG"}) {
+    for (const Kind& kind : kPlayableKinds) {
         PixelMatrix m(400, 40, kKey);
         Panel(m, 0, 0, 400, 40, kStone);
-        L::Draw(m, 12, 10, name, kWhite, 3);
+        L::Draw(m, 12, 10, ClassName(kind), kWhite, 3);
         frames.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m, kKey), 0));
     }
     return CSpriteWriter::SlrFile(frames);
@@ -549,18 +579,31 @@ void RequireFit(const std::string& label, int width, int height, int w, int h)
                                     std::to_string(h) + " picture");
 }
 
+// The edge and lettering of a disabled button: a grey a quarter of the way
+// from its face to white, so that the word still shows but stands back.
+uint8_t GreyedInk(uint8_t face)
+{
+    const int v = Palette()[size_t{face} * 3 + 1];
+    const int level = (v + (255 - v) / 4) / 8;
+    const uint8_t ink = Grey(level);
+    return ink == kWhisperColour || ink == kDamageColour ? Grey(level + 1) : ink;
+}
+
 // An in-game window or control picture: frames lettered with what it is,
-// frame i a shade darker (a button's normal, hover, pressed and disabled
-// looks).
+// frame i a shade darker. A button's four looks are normal, lit, pressed
+// and disabled: the disabled look has the normal face with its edge and
+// lettering greyed out.
 Bytes WidgetFile(int frames, int w, int h, const std::string& label, const Shade& s)
 {
     RequireFit(label, L::TextWidth(label), L::kHeight, w, h);
     std::vector<SpriteFrameDef> defs;
-    const uint8_t shades[4] = {s.mid, s.light, s.dark, Grey(12)};
+    const bool looks = frames == 4;
+    const uint8_t shades[4] = {s.mid, s.light, s.dark, looks ? s.mid : Grey(12)};
     for (int i = 0; i < frames; ++i) {
+        const uint8_t ink = looks && i == 3 ? GreyedInk(s.mid) : kWhite;
         PixelMatrix m(static_cast<uint32_t>(w), static_cast<uint32_t>(h), shades[i % 4]);
-        FrameRect(m, 0, 0, w, h, kWhite);
-        L::DrawCentred(m, w / 2, std::min(h / 2, 12), label, kWhite);
+        FrameRect(m, 0, 0, w, h, ink);
+        L::DrawCentred(m, w / 2, std::min(h / 2, 12), label, ink);
         defs.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m)));
     }
     return CSpriteWriter::SlrFile(defs);
@@ -662,13 +705,14 @@ Bytes PlusButtonFile()
 // The parameter panel: the rows the client writes, centred 28 below each
 // + button's top at x 90 (strength at 92), show strength, agility, wisdom,
 // constitution and courage, each named; the + buttons' faces name what
-// they add. The points left are centred on (215, 412), the picked
-// facility's name about (130, 60). What the buttons added is applied when
-// Ctrl+Tab closes the panel, and dropped when it closes another way.
+// they add. The points left are centred on (215, 412). About (130, 60) the
+// client writes the name of the colony's facility whose pick opened the
+// panel, and nothing when Ctrl+Tab opened it: that place has no caption.
+// What the buttons added is applied when Ctrl+Tab closes the panel, and
+// dropped when it closes another way.
 PixelMatrix ParameterPanel()
 {
     PixelMatrix m = Sheet(272, 600, "PARAMETERS");
-    L::DrawCentred(m, 130, 44, "PICKED", kHint);
     L::DrawCentred(m, 136, 86, "EACH + SPENDS A FREE POINT", kHint);
     const char* shows[5] = {"STRENGTH", "AGILITY", "WISDOM", "CONSTITUTION", "COURAGE"};
     const char* adds[5] = {"+STR", "+AGI", "+CON", "+COU", "+WIS"};
@@ -686,12 +730,13 @@ PixelMatrix ParameterPanel()
 }
 
 // The headquarters panel: the client centres its figures on x 200, writes
-// the tax rate from (190, 175) and the picked facility's name about
-// (130, 60); BUILD and DESTROY stand at y 540.
+// the tax rate from (190, 175) and, about (130, 60), the name of the
+// facility picked last on the colony, if any (the headquarters when a
+// click on them opened the panel); BUILD and DESTROY stand at y 540.
 PixelMatrix HeadquartersPanel()
 {
     PixelMatrix m = Sheet(272, 600, "HEADQUARTERS");
-    L::DrawCentred(m, 130, 44, "PICKED", kHint);
+    L::DrawCentred(m, 130, 44, "SELECTED FACILITY", kHint);
     const std::pair<int, const char*> rows[] = {
         {110, "HQ VALUE"}, {147, "COLONY VALUE"}, {218, "INCOME"}, {255, "MONEY +/-"}, {290, "MONEY"},
         {342, "WOOD"},     {399, "STONE"},        {455, "IRON"},   {510, "CRYSTAL"},
@@ -733,15 +778,65 @@ Bytes SliderGroove()
     return PictureFile(m, kKey);
 }
 
-Bytes SliderKnob()
+// The client centres a knob's picture, 2 x kKnobHalf square, on the value's
+// point of the track: a face narrower than that stands in its middle.
+Bytes SliderKnob(int faceW)
 {
+    constexpr int kSide = 2 * CSliderWidget::kKnobHalf;
+    const int x0 = CSliderWidget::kKnobHalf - faceW / 2;
     std::vector<SpriteFrameDef> defs;
     for (const Shade& s : {kStone, Shade{kWhite, kStone.light, kStone.mid}, Shade{kStone.dark, kStone.mid, kStone.light},
                            Shade{Grey(12), Grey(10), Grey(8)}}) {
-        PixelMatrix m(20, 20, kKey);
-        Panel(m, 0, 0, 20, 20, s);
-        FillRect(m, 9, 4, 11, 16, s.dark);
+        PixelMatrix m(kSide, kSide, kKey);
+        Panel(m, x0, 0, x0 + faceW, kSide, s);
+        if (faceW > 8)
+            FillRect(m, kSide / 2 - 1, 4, kSide / 2 + 1, kSide - 4, s.dark);
         defs.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m, kKey)));
+    }
+    return CSpriteWriter::SlrFile(defs);
+}
+
+// The option page's sliders, 224 x 72: the client's track runs from
+// (3, 53) to (218, 70) and centres the knob on the value's point of it, so
+// at 0 a knob wider than 5 would reach the slider's left edge.
+constexpr int kSliderW = 224, kSliderH = 72, kTrackLeft = 3, kTrackRight = 218, kTrackMiddle = (53 + 70) / 2;
+constexpr int kSlimKnob = 5;
+static_assert(kTrackLeft - kSlimKnob / 2 > 0 && kTrackRight + kSlimKnob / 2 < kSliderW - 1 &&
+                  kTrackMiddle - CSliderWidget::kKnobHalf > 0 && kTrackMiddle + CSliderWidget::kKnobHalf < kSliderH,
+              "the knob stays inside the slider's edge at both ends of the track");
+
+PixelMatrix SliderPanel(const std::string& title)
+{
+    PixelMatrix m = Sheet(kSliderW, kSliderH, title);
+    InputBox(m, kTrackLeft, kTrackMiddle - 3, kTrackRight + 1, kTrackMiddle + 4);
+    for (int x : {kTrackLeft, (kTrackLeft + kTrackRight) / 2, kTrackRight})
+        FillRect(m, x, kTrackMiddle - 8, x + 1, kTrackMiddle - 4, Grey(20));
+    return m;
+}
+
+// A check box's button is as tall as the box's picture, which the client
+// draws just left of the button, centred on its height: the box in a
+// piece of the button's sheet, open on the right where the button's own
+// edge goes on. Frame 0 is the empty box, frame 1 the ticked one.
+constexpr int kCheckSide = 24;
+
+Bytes CheckMarkFile()
+{
+    std::vector<SpriteFrameDef> defs;
+    for (const bool ticked : {false, true}) {
+        PixelMatrix m(kCheckSide, kCheckSide, kSheet.mid);
+        FillRect(m, 0, 0, kCheckSide, 1, kWhite);
+        FillRect(m, 0, kCheckSide - 1, kCheckSide, kCheckSide, kWhite);
+        FillRect(m, 0, 0, 1, kCheckSide, kWhite);
+        InputBox(m, 6, 6, kCheckSide - 6, kCheckSide - 6);
+        if (ticked) {
+            // A tick: down from (8, 11) to (10, 13), then up to (15, 8).
+            for (int x = 8; x <= 15; ++x) {
+                const int y = x <= 10 ? x + 3 : 23 - x;
+                FillRect(m, x, y, x + 1, y + 2, kWhite);
+            }
+        }
+        defs.push_back(CSpriteWriter::Frame(CRleEncoder::Encode(m)));
     }
     return CSpriteWriter::SlrFile(defs);
 }
@@ -1197,12 +1292,22 @@ const std::vector<std::string>& CSampleWorld::StageObjectFiles()
 
 Bytes CSampleWorld::EnglishFont()
 {
-    // 8 x 16 cells, one byte a row: the lettering in rows 5..11.
+    // 8 x 16 cells, one byte a row, bit 7 the leftmost column: the font's
+    // lettering in rows 5..11 and columns 0..3. The client writes its
+    // characters 6 apart, a shadow reaching 2 right of them, and ends its
+    // cell display 6 per character from the screen's right edge: a glyph
+    // and its shadow stay inside its 6 columns.
     Bytes font(4096, 0);
     for (int c = 33; c < 127; ++c) {
-        const auto rows = L::Glyph(static_cast<char>(c));
-        for (int r = 0; r < L::kHeight; ++r)
-            font[static_cast<size_t>(c) * 16 + 5 + static_cast<size_t>(r)] = static_cast<uint8_t>(rows[static_cast<size_t>(r)] << 2);
+        const auto rows = L::FontGlyph(static_cast<char>(c));
+        for (int r = 0; r < L::kHeight; ++r) {
+            const uint8_t row = rows[static_cast<size_t>(r)];
+            if (row >> L::kFontWidth)
+                throw std::invalid_argument(std::string("the font's ") + static_cast<char>(c) + " is wider than " +
+                                            std::to_string(L::kFontWidth));
+            font[static_cast<size_t>(c) * 16 + 5 + static_cast<size_t>(r)] =
+                static_cast<uint8_t>(row << (8 - L::kFontWidth));
+        }
     }
     return font;
 }
@@ -1336,21 +1441,14 @@ CArchiveBuilder CSampleWorld::Builder()
                          Pic{"yesclick", 43, 40, "YES", kGrass},
                          Pic{"noclick", 48, 40, "NO", kWall}})
         b.Add(std::string(p.name) + ".tle", TilePicture(p.name, ButtonPicture(p.w, p.h, p.label, p.shade)));
-    struct Who {
-        const char* file;
-        const char* name;
-        uint8_t body;
-    };
-    const Who portraits[] = {{"eric", "ERIC", C(0, 1, 4)},        {"celinne", "CELINNE", C(4, 0, 1)},
-                             {"andrew", "ANDREW", C(1, 3, 0)},    {"wsper", "ESPER", C(3, 1, 4)},
-                             {"mapostle", "APOSTLE", C(4, 3, 0)}, {"wapostle", "APOSTLE", C(4, 2, 3)}};
-    for (const Who& w : portraits)
-        b.Add(std::string(w.file) + ".tle", TilePicture(w.file, Portrait(w.name, w.body)));
-    const Who chooser[] = {{"intro_Eric.slr", "ERIC", C(0, 1, 4)},       {"intro_celinne.slr", "CELINNE", C(4, 0, 1)},
-                           {"Intro_Andrew.slr", "ANDREW", C(1, 3, 0)},   {"Intro_Inqube.slr", "INQUBE", C(3, 1, 4)},
-                           {"intro_reian.slr", "REIAN", C(4, 3, 0)},     {"Intro_IngeBro.slr", "INGEBORG", C(4, 2, 3)}};
-    for (const Who& w : chooser)
-        b.Add(w.file, ChooserFigure(w.name, w.body));
+    // Each kind's card portrait and chooser figure, by the client's names.
+    const char* portraits[] = {"eric", "celinne", "andrew", "wsper", "mapostle", "wapostle"};
+    const char* figures[] = {"intro_Eric.slr",    "intro_celinne.slr", "Intro_Andrew.slr",
+                             "Intro_Inqube.slr",  "intro_reian.slr",   "Intro_IngeBro.slr"};
+    for (size_t k = 0; k < std::size(kPlayableKinds); ++k) {
+        b.Add(std::string(portraits[k]) + ".tle", TilePicture(portraits[k], Portrait(kPlayableKinds[k])));
+        b.Add(figures[k], ChooserFigure(kPlayableKinds[k]));
+    }
     b.Add("Intro_name.slr", ChooserBanner());
     b.Add("intro_botton.slr", ChooserButtons());
     b.Add("cursor.tle", CursorFile("cursor"));
@@ -1414,9 +1512,9 @@ CArchiveBuilder CSampleWorld::Builder()
         {"MailWin.slr", 1, 608, 448, "MAIL"},           {"BullReadWin.slr", 1, 612, 448, "BULLETIN"},
         {"MailReadWin.slr", 1, 612, 448, "LETTER"},     {"SearchDat.slr", 4, 60, 24, "DATE"},
         {"SearchID.slr", 4, 60, 24, "ID"},              {"SearchTTL.slr", 4, 60, 24, "TITLE"},
-        {"Searching.slr", 4, 60, 24, "SEARCH"},         {"CheckBox.slr", 2, 16, 16, "X"},
+        {"Searching.slr", 4, 60, 24, "SEARCH"},
         {"SearchWin.slr", 1, 240, 140, "FIND A POST"},
-        {"SlideBtn.slr", 4, 16, 24, "|"},               {"BullReList.slr", 4, 60, 24, "LIST"},
+        {"BullReList.slr", 4, 60, 24, "LIST"},
         {"BullReLoad.slr", 4, 60, 24, "RELOAD"},        {"MailDn.slr", 4, 24, 24, "DN"},
         {"MailUp.slr", 4, 24, 24, "UP"},                {"MailLeft.slr", 4, 24, 24, "<"},
         {"MailRight.slr", 4, 24, 24, ">"},              {"MailErase.slr", 4, 60, 24, "ERASE"},
@@ -1426,13 +1524,11 @@ CArchiveBuilder CSampleWorld::Builder()
         {"RnkRfsBtn.slr", 4, 80, 24, "REFRESH"},        {"RnkFndBtn.slr", 4, 80, 24, "FIND"},
         {"RnkFndRk.slr", 4, 80, 24, "RANK"},            {"RnkFndNm.slr", 4, 80, 24, "NAME"},
         {"cancelg1.slr", 4, 60, 24, "CANCEL"},          {"okg1.slr", 4, 60, 24, "OK"},
-        {"confirmbutton.slr", 4, 60, 24, "CONFIRM"},    {"MusicVol.slr", 1, 224, 72, "MUSIC"},
-        {"SoundVol.slr", 1, 224, 72, "SOUND"},          {"GammaCnt.slr", 1, 224, 72, "LIGHT"},
-        {"StageEf.slr", 2, 224, 72, "STAGE EFFECTS"},   {"PrevBtn.slr", 4, 80, 24, "BACK"},
+        {"confirmbutton.slr", 4, 60, 24, "CONFIRM"},    {"PrevBtn.slr", 4, 80, 24, "BACK"},
         {"ToFldBtn.slr", 4, 80, 24, "TO FIELD"},        {"BuildBtn.slr", 4, 80, 24, "BUILD"},
         {"Destruct.slr", 4, 80, 24, "DESTROY"},
         {"OKBtn.slr", 4, 80, 24, "OK"},                 {"CancelBtn.slr", 4, 80, 24, "CANCEL"},
-        {"TechCubeBtn.slr", 4, 210, 60, "RECIPE"},      {"Activate.slr", 4, 80, 24, "ACTIVE"},
+        {"TechCubeBtn.slr", 4, 210, 60, "RECIPE"},
         {"TaxRate.slr", 1, 272, 600, "TAX RATE"},
         {"TechWin.slr", 1, 272, 600, "TECH"},           {"TechCubeBox.slr", 1, 528, 400, "TECH CUBES"},
         {"MarketWin.slr", 1, 440, 420, "MARKET"},       {"BuyBtn.slr", 4, 80, 24, "BUY"},
@@ -1476,6 +1572,16 @@ CArchiveBuilder CSampleWorld::Builder()
     };
     for (const Widget& w : widgets)
         b.Add(w.name, WidgetFile(w.frames, w.w, w.h, w.label, w.frames == 1 ? kSheet : kStone));
+    // The option page's sliders and their knob; the check boxes' buttons
+    // (the stage effects on the option page, a facility's switch) and the
+    // box the client draws left of them.
+    for (const auto& [name, title] : {std::pair{"MusicVol.slr", "MUSIC"}, std::pair{"SoundVol.slr", "SOUND"},
+                                      std::pair{"GammaCnt.slr", "LIGHT"}})
+        b.Add(name, PictureFile(SliderPanel(title)));
+    b.Add("SlideBtn.slr", SliderKnob(kSlimKnob));
+    b.Add("StageEf.slr", WidgetFile(4, 224, kCheckSide, "STAGE EFFECTS", kSheet));
+    b.Add("Activate.slr", WidgetFile(4, 80, kCheckSide, "ACTIVE", kSheet));
+    b.Add("CheckBox.slr", CheckMarkFile());
     // The tab bars on the left of the field and of the colony, the ability
     // pages' tabs and the game menu, each item named for what it opens: the
     // status, the ability pages, the inventory, the group, the game menu;
@@ -1494,7 +1600,7 @@ CArchiveBuilder CSampleWorld::Builder()
     b.Add("BaseFac.slr", PictureFile(Sheet(272, 600, "BASE", kPage, Grey(4))));
     b.Add("Deposit.slr", PictureFile(TransferWindow()));
     b.Add("bars.slr", SliderGroove());
-    b.Add("button3.slr", SliderKnob());
+    b.Add("button3.slr", SliderKnob(2 * CSliderWidget::kKnobHalf));
     b.Add("InvWin.slr", PictureFile(InventoryWindow()));
     b.Add("ItmBox.slr", EquipmentBox(60, 60));
     b.Add("ItmBox2.slr", EquipmentBox(60, 70));
@@ -1529,23 +1635,12 @@ CArchiveBuilder CSampleWorld::Builder()
 
     // The 45 object files: the playable kinds and the town's people drawn,
     // a few items, every other file a valid empty section.
-    struct Kind {
-        const char* file;
-        const char* type;
-        uint8_t group;
-        uint32_t cls;
-        uint8_t body;
-        const char* letter;
-        const char* name;
-    };
-    const Kind kinds[] = {
-        {"eric.obr", "0", 0, 0, C(0, 1, 4), "E", "Eric"},          {"celinne.obr", "1", 1, 2, C(4, 0, 1), "C", "Celinne"},
-        {"andrew.obr", "2", 2, 4, C(1, 3, 0), "A", "Andrew"},       {"julia.obr", "3", 0, 0, C(3, 1, 4), "J", "Julia"},
-        {"ingeborg.obr", "4", 1, 2, C(4, 2, 3), "I", "Ingeborg"},   {"reinhardt.obr", "5", 2, 4, C(4, 3, 0), "R", "Reinhardt"},
+    std::vector<Kind> kinds(std::begin(kPlayableKinds), std::end(kPlayableKinds));
+    kinds.insert(kinds.end(), {
         {"merchant.obr", "50", 3, 50, C(3, 3, 0), "M", "Merchant"}, {"weapondealer.obr", "51", 3, 51, C(3, 0, 0), "W", "Dealer"},
         {"exchaner.obr", "52", 3, 52, C(0, 3, 3), "X", "Exchanger"}, {"madman.obr", "54", 3, 54, C(2, 0, 2), "?", "Madman"},
         {"oldman.obr", "55", 3, 55, C(2, 2, 2), "O", "Old man"},
-    };
+    });
     for (const char* name : kObjectFiles) {
         const std::string file = name;
         if (file == "item.obr") {
