@@ -49,6 +49,9 @@ void CInvWin::SetState(int32_t state)
 {
     CWidget::SetState(state);
     m_grid->SetState(state);
+    // The items may have changed while the grid was hidden, when it did not
+    // count them: its arrows scroll by the count.
+    m_grid->Refresh();
     // The boxes slide after the window however it is opened or closed;
     // they arrive on their own.
     if (state == kOpening || state == kClosing)

@@ -158,7 +158,19 @@ TEST(NewCharacter, ItsItemsFillTheGridFromTheFirstCell)
     CSampleTown town;
     MakeMira(town);
     ASSERT_TRUE(town.Play(2));
-    EXPECT_EQ(InventoryShown(town), (Grid{"TUN", "SWD", "SHD", "POT", "CLB", ""}));
+    // The inventory's first opening: one click on the lower arrow shows the
+    // second row, one on the upper arrow the first again.
+    town.Chord({kCtrl, kV});
+    ASSERT_TRUE(Opens(town, 9));
+    town.h.MouseMove(300, 300);
+    town.h.RunForMs(2500);
+    EXPECT_EQ(GridShown(town), (Grid{"TUN", "SWD", "SHD", "POT", "CLB", ""}));
+    PressAt(town, kPanelX + kArrowX, kDownArrowY, false);
+    EXPECT_EQ(GridShown(town), (Grid{"POT", "CLB", "", "", "", ""}));
+    PressAt(town, kPanelX + kArrowX, kUpArrowY, false);
+    EXPECT_EQ(GridShown(town), (Grid{"TUN", "SWD", "SHD", "POT", "CLB", ""}));
+    town.Chord({kCtrl, kV});
+    town.h.RunUntil([] { return Win(9)->GetState() == CWidget::kClosed; }, 20000);
     EXPECT_EQ(ServerItems(town.game), (Items{kTunic, kSword, kShield, kPotion, kClub, 0, 0, 0}));
 
     FightTheTideSlime(town);
