@@ -6,6 +6,8 @@
 #include "intro/IntroLayer.h"
 #include "platform/Settings.h"
 #include "ui/MessageRing.h"
+#include "ui/WidgetContainer.h"
+#include "windows/DaradirUzedo.h"
 #include "world/BGLayer.h"
 #include "world/Npc.h"
 #include "world/ObjLayer.h"
@@ -52,6 +54,17 @@ void CSampleTown::Chord(std::initializer_list<uint8_t> keys)
     for (uint8_t k : keys)
         h.KeyUp(k);
     h.RunForMs(150);
+}
+
+CWidget* CSampleTown::Win(int32_t id)
+{
+    CDaradirUzedo* ui = g_layerHolder.GetLayer();
+    return ui ? ui->GetRootContainer()->FindChild(id) : nullptr;
+}
+
+bool CSampleTown::Opens(int32_t id)
+{
+    return h.RunUntil([id] { return Win(id) && Win(id)->GetState() == CWidget::kOpen; }, 20000);
 }
 
 void CSampleTown::ClickAt(int x, int y)

@@ -12,6 +12,8 @@
 #include "demoserver/DemoServer.h"
 #include "support/Harness.h"
 
+class CWidget;
+
 class CSampleTown {
 public:
     static constexpr const char* kServerKey = "Software\\Brennix\\Quorvel\\Server";
@@ -48,6 +50,10 @@ public:
     void ClickCell(int x, int y);
     // A click on the NPC standing on the cell; false when none stands there.
     bool ClickNpcAt(int x, int y);
+    // The UI layer's window of that id; null when there is none.
+    static CWidget* Win(int32_t id);
+    // True once that window is open, within 20 s of play.
+    bool Opens(int32_t id);
     // Where a cell's middle is on the screen.
     static void CellOnScreen(int x, int y, int& sx, int& sy);
     // The share of the text's ink, drawn at (x, y) in colour, that the last

@@ -41,13 +41,6 @@ constexpr int kBodyBox = 3;
 
 using Grid = std::array<std::string, 6>;
 
-CWidget* Win(int32_t id) { return g_layerHolder.GetLayer()->GetRootContainer()->FindChild(id); }
-
-bool Opens(CSampleTown& town, int32_t id)
-{
-    return town.h.RunUntil([&] { return Win(id)->GetState() == CWidget::kOpen; }, 20000);
-}
-
 // The six cells of the open inventory's grid as the last presented frame
 // shows them: each icon's letters, "" for a cell that shows no icon, "?"
 // for one whose white is no item's letters.
@@ -87,13 +80,13 @@ Grid GridShown(CSampleTown& town)
 Grid InventoryShown(CSampleTown& town)
 {
     town.Chord({kCtrl, kV});
-    if (!Opens(town, 9))
+    if (!town.Opens(9))
         return {"?", "?", "?", "?", "?", "?"};
     town.h.MouseMove(300, 300);
     town.h.RunForMs(2500);
     const Grid cells = GridShown(town);
     town.Chord({kCtrl, kV});
-    town.h.RunUntil([] { return Win(9)->GetState() == CWidget::kClosed; }, 20000);
+    town.h.RunUntil([] { return CSampleTown::Win(9)->GetState() == CWidget::kClosed; }, 20000);
     return cells;
 }
 
@@ -141,7 +134,7 @@ TEST(NewCharacter, ItsCardAndItsSheetShowLevelOne)
     ASSERT_TRUE(town.Play(2));
 
     town.Chord({kCtrl, kS});
-    ASSERT_TRUE(Opens(town, 6));
+    ASSERT_TRUE(town.Opens(6));
     town.h.RunForMs(300);
     const std::string level = "1 (0/4)";
     EXPECT_EQ(town.Shown(level, kPanelX + kValueX - static_cast<int>(level.size()) * 3, 98 - 7, kValueColour), 1.0)
@@ -161,7 +154,7 @@ TEST(NewCharacter, ItsItemsFillTheGridFromTheFirstCell)
     // The inventory's first opening: one click on the lower arrow shows the
     // second row, one on the upper arrow the first again.
     town.Chord({kCtrl, kV});
-    ASSERT_TRUE(Opens(town, 9));
+    ASSERT_TRUE(town.Opens(9));
     town.h.MouseMove(300, 300);
     town.h.RunForMs(2500);
     EXPECT_EQ(GridShown(town), (Grid{"TUN", "SWD", "SHD", "POT", "CLB", ""}));
@@ -170,7 +163,7 @@ TEST(NewCharacter, ItsItemsFillTheGridFromTheFirstCell)
     PressAt(town, kPanelX + kArrowX, kUpArrowY, false);
     EXPECT_EQ(GridShown(town), (Grid{"TUN", "SWD", "SHD", "POT", "CLB", ""}));
     town.Chord({kCtrl, kV});
-    town.h.RunUntil([] { return Win(9)->GetState() == CWidget::kClosed; }, 20000);
+    town.h.RunUntil([] { return CSampleTown::Win(9)->GetState() == CWidget::kClosed; }, 20000);
     EXPECT_EQ(ServerItems(town.game), (Items{kTunic, kSword, kShield, kPotion, kClub, 0, 0, 0}));
 
     FightTheTideSlime(town);
@@ -180,17 +173,17 @@ TEST(NewCharacter, ItsItemsFillTheGridFromTheFirstCell)
     // slime's 150 juno.
     WalkByRoad(town, 196, 270);
     ASSERT_TRUE(town.ClickNpcAt(198, 268));
-    ASSERT_TRUE(Opens(town, 103));
+    ASSERT_TRUE(town.Opens(103));
     town.h.RunForMs(200);
     town.ClickAt(240 + 47 + 20, 123 + 85 + 10);
-    ASSERT_TRUE(Opens(town, 58));
+    ASSERT_TRUE(town.Opens(58));
     town.h.RunForMs(300);
     town.ClickAt(170 + 16 + 60, 100 + 93 + 5 + 14 + 7);
     town.ClickAt(170 + 25 + 30, 100 + 381 + 10);
     town.h.RunForMs(300);
     EXPECT_EQ(town.game.Record().I32(CharacterRecord::kMoney), 0);
     town.ClickAt(170 + 220 + 30, 100 + 381 + 10);
-    town.h.RunUntil([] { return Win(58)->GetState() == CWidget::kClosed; }, 200000);
+    town.h.RunUntil([] { return CSampleTown::Win(58)->GetState() == CWidget::kClosed; }, 200000);
     EXPECT_EQ(InventoryShown(town), (Grid{"TUN", "SWD", "SHD", "POT", "CLB", "POT"}));
     EXPECT_EQ(ServerItems(town.game),
               (Items{kTunic, kSword, kShield, kPotion, kClub, DemoMonster::kItem, kHelmet, 0}));
@@ -199,7 +192,7 @@ TEST(NewCharacter, ItsItemsFillTheGridFromTheFirstCell)
     // helmet follows the potion; up again, the first cell's tunic dragged
     // onto the body's box is worn and the rest move up.
     town.Chord({kCtrl, kV});
-    ASSERT_TRUE(Opens(town, 9));
+    ASSERT_TRUE(town.Opens(9));
     town.h.RunForMs(2500);
     PressAt(town, kPanelX + kArrowX, kDownArrowY, false);
     EXPECT_EQ(GridShown(town), (Grid{"POT", "CLB", "POT", "HLM", "", ""}));

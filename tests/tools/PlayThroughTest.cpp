@@ -65,11 +65,6 @@ Bytes Name12(const std::string& s)
 
 class PlayThrough : public testing::Test, protected CSampleTown {
 protected:
-    CWidget* Win(int32_t id) { return g_layerHolder.GetLayer()->GetRootContainer()->FindChild(id); }
-    bool Opens(int32_t id)
-    {
-        return h.RunUntil([&] { return Win(id)->GetState() == CWidget::kOpen; }, 20000);
-    }
     // The commands of that number the server took since `from` of them.
     std::vector<Bytes> TakenSince(int command, size_t from)
     {

@@ -46,6 +46,9 @@ double Luminance(const plat::PresentRecord& shown, uint8_t entry)
     return sum;
 }
 
+// The contrast ratio of two luminances.
+double Ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
 // The contrast ratio between the letters of one colour inside the box and
 // the middle of what lies around them (the rest of the letters' box and a
 // pixel round it); 0 when the box holds no letters of it.
@@ -66,21 +69,12 @@ double InkContrast(const plat::PresentRecord& shown, uint8_t colour, int left, i
             if (const uint8_t c = shown.pixels[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)]; c != colour)
                 ground.push_back(Luminance(shown, c));
     std::nth_element(ground.begin(), ground.begin() + static_cast<long>(ground.size() / 2), ground.end());
-    const double a = Luminance(shown, colour), b = ground[ground.size() / 2];
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return Ratio(Luminance(shown, colour), ground[ground.size() / 2]);
 }
 
 double Contrast(const plat::PresentRecord& shown, uint8_t a, uint8_t b)
 {
-    const double la = Luminance(shown, a), lb = Luminance(shown, b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-CWidget* Win(int32_t id) { return g_layerHolder.GetLayer()->GetRootContainer()->FindChild(id); }
-
-bool Opens(CSampleTown& town, int32_t id)
-{
-    return town.h.RunUntil([&] { return Win(id) && Win(id)->GetState() == CWidget::kOpen; }, 20000);
+    return Ratio(Luminance(shown, a), Luminance(shown, b));
 }
 
 // The pointer out of the way (its tooltips and its lit looks with it),
@@ -128,11 +122,11 @@ TEST(SampleWorldReadability, ADisabledButtonsLetteringIsGreyedOut)
         if (!town.LogIn(gameMaster))
             return Lettering{};
         town.ClickCell(178, 295);
-        if (!Opens(town, CBullWin::kId))
+        if (!town.Opens(CBullWin::kId))
             return Lettering{};
         Park(town);
         town.h.RunForMs(600);
-        const CWidget* write = Win(CBullWin::kId)->FindChild(CBoardListWin::kWriteButtonId);
+        const CWidget* write = CSampleTown::Win(CBullWin::kId)->FindChild(CBoardListWin::kWriteButtonId);
         const CPoint* at = write->GetPos();
         EXPECT_EQ(std::pair(at->x, at->y), std::pair(kBoardX + 360, kBoardY + 370));
         return LetteringShown(town.h.Platform().video.lastPresent, at->x, at->y, write->GetSprite()->GetWidth(),
@@ -162,10 +156,10 @@ TEST(SampleWorldReadability, TheOptionsPageHoldsItsControls)
     const std::vector<uint8_t> fieldLater = Pixels(town);
     // Ctrl+Y, then OPTIONS, the game menu's first item, at (300, 200).
     town.Chord({kCtrl, kY});
-    ASSERT_TRUE(Opens(town, 35));
+    ASSERT_TRUE(town.Opens(35));
     town.ClickAt(300 + 50, 200 + 16);
     for (int32_t id : {37, 38, 39, 40, 41})
-        ASSERT_TRUE(Opens(town, id)) << id;
+        ASSERT_TRUE(town.Opens(id)) << id;
     Park(town);
 
     struct Box {
@@ -200,7 +194,7 @@ TEST(SampleWorldReadability, TheOptionsPageHoldsItsControls)
     // A click on a track's ends sets 0 and 100; the knob is looked for
     // where the client puts it.
     for (int32_t id : {37, 38, 39}) {
-        auto* slider = dynamic_cast<CSliderWidget*>(Win(id));
+        auto* slider = dynamic_cast<CSliderWidget*>(CSampleTown::Win(id));
         ASSERT_NE(slider, nullptr);
         const CPoint at = *slider->GetPos();
         std::vector<uint8_t> shown[4];
@@ -218,7 +212,7 @@ TEST(SampleWorldReadability, TheOptionsPageHoldsItsControls)
     }
 
     // A click on the stage effects' button flips its box, drawn left of it.
-    const CPoint at = *Win(40)->GetPos();
+    const CPoint at = *CSampleTown::Win(40)->GetPos();
     std::vector<uint8_t> shown[3];
     for (int k = 0; k < 3; ++k) {
         shown[k] = Pixels(town);
