@@ -8,17 +8,28 @@ uint32_t g_lastKey;
 uint32_t g_accelKeyFlag;
 
 namespace {
-bool IsKnownEvent(uint32_t e)
+// The bit number of one of the seven events; -1 for anything else.
+int EventIndex(uint32_t e)
 {
-    return e == MOUSE_LDOWN || e == MOUSE_LUP || e == MOUSE_RDOWN || e == MOUSE_RUP ||
-           e == MOUSE_LDBLCLK || e == MOUSE_RDBLCLK || e == MOUSE_MOVE;
+    switch (e) {
+    case MOUSE_LDOWN: return 0;
+    case MOUSE_LUP: return 1;
+    case MOUSE_RDOWN: return 2;
+    case MOUSE_RUP: return 3;
+    case MOUSE_LDBLCLK: return 4;
+    case MOUSE_RDBLCLK: return 5;
+    case MOUSE_MOVE: return 6;
+    default: return -1;
+    }
 }
 }  // namespace
 
 void CMouseState::SetMouseEvent(uint32_t event, int x, int y)
 {
-    if (IsKnownEvent(event))
+    if (const int i = EventIndex(event); i >= 0) {
         m_events |= event;
+        m_eventPos[i] = Pos{x, y};
+    }
     m_x = x;
     m_y = y;
     m_flag = 1;
@@ -26,11 +37,23 @@ void CMouseState::SetMouseEvent(uint32_t event, int x, int y)
 
 void CMouseState::ClearMouseEvent(uint32_t event, int x, int y)
 {
-    if (IsKnownEvent(event))
+    if (EventIndex(event) >= 0)
         m_events &= ~event;
     m_x = x;
     m_y = y;
     m_flag = 0;
+}
+
+void CMouseState::GetEventPos(uint32_t event, int& x, int& y) const
+{
+    const int i = EventIndex(event);
+    if (i < 0 || !IsMouseEvent(event)) {
+        x = m_x;
+        y = m_y;
+        return;
+    }
+    x = m_eventPos[i].x;
+    y = m_eventPos[i].y;
 }
 
 void CMouseState::ConsumeMouseEvent(uint32_t mask)

@@ -26,9 +26,14 @@ public:
     // frame flag goes when no bit remains.
     void ConsumeMouseEvent(uint32_t mask);
     uint32_t GetMouseEvents() const { return m_flag ? m_events : 0; }
+    // Where the pointer is now: the last event's position.
     void GetMousePos(int& x, int& y) const { x = m_x; y = m_y; }
     int GetX() const { return m_x; }
     int GetY() const { return m_y; }
+    // Where the frame's last event of that kind (one bit) happened: a press
+    // acts where it was made, whatever moves came after it in the frame. The
+    // pointer's position for a kind the frame does not hold.
+    void GetEventPos(uint32_t event, int& x, int& y) const;
     // button 1 left, 2 right.
     void SetMouseButton(uint32_t button, bool down);
     bool IsMouseButtonHeld(uint32_t mask) const { return (m_buttons & mask) != 0; }
@@ -41,6 +46,12 @@ private:
     int32_t m_x = 0;
     int32_t m_y = 0;
     uint32_t m_buttons = 0;
+    struct Pos {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    // By bit number of the event.
+    Pos m_eventPos[7];
 };
 
 extern CMouseState g_mouseState;

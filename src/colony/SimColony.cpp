@@ -119,7 +119,13 @@ void CSimColony::MakeNewColony()
 
 // ---- the map ---------------------------------------------------------------
 
-CSimMapObject* CSimColony::FindAt() { return FindAt(g_mouseState.GetX(), g_mouseState.GetY()); }
+CSimMapObject* CSimColony::FindAt()
+{
+    // A click's object is the one under its press.
+    int x = 0, y = 0;
+    g_mouseState.GetEventPos(MOUSE_LDOWN, x, y);
+    return FindAt(x, y);
+}
 
 CSimMapObject* CSimColony::FindAt(int mouseX, int mouseY)
 {

@@ -1,8 +1,10 @@
 #include "colony/SimCursor.h"
 
 #include "app/CommandRing.h"
+#include "app/MouseState.h"
 #include "colony/SimBuildingTable.h"
 #include "colony/SimColony.h"
+#include "colony/SimCursorFacility.h"
 #include "core/Blit.h"
 
 CSimCursor g_simCursor;
@@ -61,6 +63,12 @@ void CSimCursor::OnClick()
         return;
     }
     case kPlace:
+        // Judged where the press was made, not where the cursor was last drawn.
+        if (g_simColony.m_cursorFacility) {
+            int x = 0, y = 0;
+            g_mouseState.GetEventPos(MOUSE_LDOWN, x, y);
+            g_simColony.m_cursorFacility->Follow(x, y);
+        }
         g_simColony.PlaceBuilding();
         m_mode = kPick;
         return;

@@ -19,9 +19,7 @@ void CSimCursorFacility::Draw(uint8_t* pixels)
         g_simCursor.SetValid(hit);
         return;
     }
-    const ScreenPoint cell = g_simTerrain.ScreenToMap(mx, my);
-    m_x = cell.x;
-    m_y = cell.y;
+    Follow(mx, my);
     g_simColony.SortByDepth();
     if (g_simColony.CheckPlacement(m_x, m_y) != CSimColony::kPlaceValid) {
         g_simCursor.SetValid(0);
@@ -29,4 +27,11 @@ void CSimCursorFacility::Draw(uint8_t* pixels)
     }
     CSimFacility::Draw(pixels);
     g_simCursor.SetValid(1);
+}
+
+void CSimCursorFacility::Follow(int mouseX, int mouseY)
+{
+    const ScreenPoint cell = g_simTerrain.ScreenToMap(mouseX, mouseY);
+    m_x = cell.x;
+    m_y = cell.y;
 }

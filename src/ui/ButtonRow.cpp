@@ -24,7 +24,7 @@ int CButtonRow::OnMouseMove(int32_t x, int32_t y)
         return 0;
     m_hovered = m_count;
     for (int32_t i = 0; i < m_count; ++i) {
-        if (m_sprite.HitTest(i, x - m_pos.x, y - (m_pos.y + i * m_pitch))) {
+        if (m_sprite.Covers(i, x - m_pos.x, y - (m_pos.y + i * m_pitch))) {
             m_hovered = i;
             break;
         }
@@ -32,8 +32,10 @@ int CButtonRow::OnMouseMove(int32_t x, int32_t y)
     return 0;
 }
 
-int CButtonRow::OnLButtonDown(int32_t, int32_t)
+int CButtonRow::OnLButtonDown(int32_t x, int32_t y)
 {
+    // The button under the press, whichever the last move left hovered.
+    OnMouseMove(x, y);
     if (m_pinned || m_hovered < 0 || m_hovered >= m_count)
         return 0;
     m_frame = m_hovered;

@@ -54,7 +54,7 @@ int CMenuFan::OnMouseMove(CWidget& host, int32_t x, int32_t y)
     int32_t hovered = -1;
     for (int i = kButtons - 1; i >= 0; --i) {
         const CPoint& e = m_ends[static_cast<size_t>(i)];
-        if (host.GetSprite()->HitTest(i, x - e.x, y - e.y)) {
+        if (host.GetSprite()->Covers(i, x - e.x, y - e.y)) {
             hovered = i;
             break;
         }
@@ -63,8 +63,10 @@ int CMenuFan::OnMouseMove(CWidget& host, int32_t x, int32_t y)
     return 0;
 }
 
-int CMenuFan::OnLButtonDown(CWidget& host, int32_t, int32_t)
+int CMenuFan::OnLButtonDown(CWidget& host, int32_t x, int32_t y)
 {
+    // The item under the press, whichever the last move left hovered.
+    OnMouseMove(host, x, y);
     const int32_t hovered = host.GetFrame();
     if (host.GetState() != CWidget::kOpen || hovered < 0 || hovered >= kButtons)
         return 0;

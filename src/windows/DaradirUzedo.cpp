@@ -418,32 +418,45 @@ void CDaradirUzedo::RunFunctionKey(uint32_t key)
 
 int CDaradirUzedo::DispatchMouseButtons()
 {
-    const int x = g_mouseState.GetX(), y = g_mouseState.GetY();
+    // Each event at its own position: a quick click followed by a move in
+    // the same frame still presses and releases where it was made.
+    const auto at = [](uint32_t event) {
+        CPoint p;
+        g_mouseState.GetEventPos(event, p.x, p.y);
+        return p;
+    };
     if (g_mouseState.IsMouseEvent(MOUSE_LDBLCLK)) {
+        const CPoint p = at(MOUSE_LDBLCLK);
         if (g_uiLeftHeld)
-            m_root.OnLButtonUp(x, y);
-        if (m_root.OnLButtonDblClk(x, y))
+            m_root.OnLButtonUp(p.x, p.y);
+        if (m_root.OnLButtonDblClk(p.x, p.y))
             ConsumeMouse(MOUSE_LDBLCLK);
     }
     if (g_mouseState.IsMouseEvent(MOUSE_LDOWN) && !g_uiLeftHeld) {
-        if (m_root.OnLButtonDown(x, y))
+        const CPoint p = at(MOUSE_LDOWN);
+        if (m_root.OnLButtonDown(p.x, p.y))
             ConsumeMouse(MOUSE_LDOWN);
         g_pointerAttachment->OnLButtonDown();
         g_uiLeftHeld = 1;
     }
     if (g_mouseState.IsMouseEvent(MOUSE_RDOWN)) {
-        if (m_root.OnRButtonDown(x, y) || EscapeTopWindow())
+        const CPoint p = at(MOUSE_RDOWN);
+        if (m_root.OnRButtonDown(p.x, p.y) || EscapeTopWindow())
             ConsumeMouse(MOUSE_RDOWN);
     }
-    if (g_mouseState.IsMouseEvent(MOUSE_MOVE) && m_root.OnMouseMove(x, y))
+    if (g_mouseState.IsMouseEvent(MOUSE_MOVE) && m_root.OnMouseMove(g_mouseState.GetX(), g_mouseState.GetY()))
         ConsumeMouse(MOUSE_MOVE);
-    if (g_mouseState.IsMouseEvent(MOUSE_RUP) && m_root.OnRButtonUp(x, y))
-        ConsumeMouse(MOUSE_RUP);
+    if (g_mouseState.IsMouseEvent(MOUSE_RUP)) {
+        const CPoint p = at(MOUSE_RUP);
+        if (m_root.OnRButtonUp(p.x, p.y))
+            ConsumeMouse(MOUSE_RUP);
+    }
     if (g_mouseState.IsMouseEvent(MOUSE_LUP) && g_uiLeftHeld) {
-        if (m_root.OnLButtonUp(x, y))
+        const CPoint p = at(MOUSE_LUP);
+        if (m_root.OnLButtonUp(p.x, p.y))
             ConsumeMouse(MOUSE_LUP);
         else if (g_dropMouseItem)
-            g_dropMouseItem(x, y);
+            g_dropMouseItem(p.x, p.y);
         g_pointerAttachment->OnLButtonUp();
         g_mouseCursor.ReturnCarried();
         g_uiLeftHeld = 0;

@@ -271,8 +271,10 @@ int CAreYouSureWin::OnMouseMove(int32_t x, int32_t y)
     return 1;
 }
 
-int CAreYouSureWin::OnLButtonDown(int32_t, int32_t)
+int CAreYouSureWin::OnLButtonDown(int32_t x, int32_t y)
 {
+    // The answer under the press, whichever the last move lit.
+    OnMouseMove(x, y);
     if (m_frame == 1) {
         m_pressed = 1;
         m_frame = 3;
@@ -283,17 +285,19 @@ int CAreYouSureWin::OnLButtonDown(int32_t, int32_t)
         m_frame = 4;
         return 1;
     }
-    return 0;
+    // The rest of the box is the box's, never the field's.
+    return m_state != kClosed && m_sprite.Covers(0, x - m_pos.x, y - m_pos.y);
 }
 
-int CAreYouSureWin::OnLButtonUp(int32_t, int32_t)
+int CAreYouSureWin::OnLButtonUp(int32_t x, int32_t y)
 {
-    if (m_frame == 3 || m_frame == 4) {
+    // The answer under the release; a press is answered once.
+    OnMouseMove(x, y);
+    const int answered = m_frame == 3 || m_frame == 4;
+    if (answered)
         g_commandRing.Push(m_frame == 3 ? 19u : 20u);
-        return 1;
-    }
     m_pressed = 0;
-    return 0;
+    return answered;
 }
 
 int32_t CAreYouSureWin::OnEscape()

@@ -89,7 +89,9 @@ void CObjLayer::PickAndClick()
     if (!m_pMyChar)
         return;
     g_cursorFrame = 1;
-    const int mx = g_mouseState.GetX(), my = g_mouseState.GetY();
+    // A press picks what stands under it, whatever moves came after it.
+    int mx = 0, my = 0;
+    g_mouseState.GetEventPos(MOUSE_LDOWN, mx, my);
 
     for (int i = m_drawList.GetCount() - 1; i >= 0 && !m_pHoverCreature; --i) {
         const DrawEntry& e = m_drawList.GetSorted(i);

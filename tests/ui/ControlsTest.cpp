@@ -73,7 +73,7 @@ TEST_F(Controls, ButtonPostsOnAReleaseOverItAfterAnAcceptedPress)
 
     // Outside the button nothing is taken.
     g_frameClock = 100;
-    EXPECT_EQ(b.OnLButtonDown(120, 135), 0) << "the frame's edge is outside";
+    EXPECT_EQ(b.OnLButtonDown(119, 135), 0) << "left of the frame's first column";
     // The clock wraps: the difference still counts.
     Click(b, 125, 135, 0x80000010u);
     Click(b, 125, 135, 0xFFFFFFF8u);
@@ -197,11 +197,13 @@ TEST_F(Controls, ButtonRowHoversSelectsAndDrawsTheSelectedOneLast)
     EXPECT_EQ(Pixel(301, 309), 20) << "selected 0 drawn last";
     EXPECT_EQ(Pixel(301, 317), 21) << "then 2, then 1: 1 lies over 2";
     EXPECT_EQ(Pixel(320, 318), 21) << "no tooltip";
-    EXPECT_EQ(row.OnLButtonDown(310, 310), 0);
+    EXPECT_EQ(row.OnLButtonDown(310, 340), 0) << "below the buttons";
+    EXPECT_EQ(row.OnLButtonDown(310, 300), 1) << "a press takes the button under it, hovered or not";
+    EXPECT_EQ(Commands(), (std::vector<int32_t>{5}));
 
-    row.OnMouseMove(310, 322);  // inside button 2 only
+    row.OnMouseMove(310, 302);
+    row.OnLButtonDown(310, 322);  // inside button 2 only
     EXPECT_EQ(row.GetHovered(), 2);
-    EXPECT_EQ(row.OnLButtonDown(310, 322), 1);
     EXPECT_EQ(Commands(), (std::vector<int32_t>{7}));
     ClearScreen();
     Frames(row, 1);
@@ -281,13 +283,15 @@ TEST_F(Controls, MenuFanTravelsWithTheWindowAndPostsItsCommands)
         frames.push_back(Pixel(450 - 65, 250 - 15) - pointer);
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 0, 0}));
-    EXPECT_EQ(fan.OnLButtonDown(menu, 0, 0), 1);
+    EXPECT_EQ(fan.OnLButtonDown(menu, 0, 0), 0) << "nothing under the press, whatever was hovered";
+    fan.OnMouseMove(menu, 455, 255);
+    EXPECT_EQ(fan.OnLButtonDown(menu, 415, 305), 1) << "the item under the press";
     EXPECT_EQ(menu.GetFrame(), -1);
     EXPECT_EQ(fan.OnLButtonDown(menu, 0, 0), 0);
     menu.SetState(CWidget::kOpening);
     fan.OnMouseMove(menu, 415, 305);
     EXPECT_EQ(menu.GetFrame(), -1) << "only an open menu hovers";
-    EXPECT_EQ(Commands(), (std::vector<int32_t>{17}));
+    EXPECT_EQ(Commands(), (std::vector<int32_t>{16}));
 
     // A menu that does not slide has its buttons at their ends.
     CWidgetWindow fixed(73, kFan, 50, 0, 50, 0, 0);

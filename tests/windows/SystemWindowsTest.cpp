@@ -139,13 +139,15 @@ TEST(AreYouSure, PressMoveAndReleaseMachine)
         {'u', no, band, 0, 2, 0},        // nothing posted
         {'m', no, band, 1, 2, 0},
         {'m', ox + 100, band, 1, 0, 0},  // in the band, on neither
-        {'d', ox + 100, band, 0, 0, 0},
+        {'d', ox + 100, band, 0, 0, 0},  // no picture here to take it
         {'m', yes, band, 1, 1, 0},
         {'d', yes, band, 1, 3, 1},
-        {'u', yes, band, 1, 3, 1},       // posts 19
-        {'m', no, band, 1, 2, 1},
+        {'u', yes, band, 1, 3, 0},       // posts 19, once
+        {'m', no, band, 1, 2, 0},
         {'d', no, band, 1, 4, 2},
-        {'u', no, band, 1, 4, 2},        // posts 20
+        {'u', no, band, 1, 4, 0},        // posts 20
+        {'d', yes, band, 1, 3, 1},       // where it lands, whatever the last move lit
+        {'u', yes, band, 1, 3, 0},       // posts 19
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         const Step& s = steps[i];
@@ -157,7 +159,7 @@ TEST(AreYouSure, PressMoveAndReleaseMachine)
         EXPECT_EQ(win.GetPressed(), s.pressed) << "step " << i;
     }
     EXPECT_EQ(win.OnEscape(), 36);
-    EXPECT_EQ(Commands(), (std::vector<uint32_t>{19, 20, 20}));
+    EXPECT_EQ(Commands(), (std::vector<uint32_t>{19, 20, 19, 20}));
 }
 
 class FormTest : public testing::Test {
