@@ -31,7 +31,7 @@ int CButtonWidget::OnMouseMove(int32_t x, int32_t y)
 {
     if (m_look == kLookDisabled)
         return 0;
-    if (Hit(x, y))
+    if (HitsControl(x, y))
         m_look = m_pressed ? kLookPressed : kLookHover;
     else
         m_look = kLookNormal;
@@ -40,7 +40,7 @@ int CButtonWidget::OnMouseMove(int32_t x, int32_t y)
 
 int CButtonWidget::OnLButtonDown(int32_t x, int32_t y)
 {
-    if (m_look == kLookDisabled || !Hit(x, y))
+    if (m_look == kLookDisabled || !HitsControl(x, y))
         return 0;
     const uint32_t now = g_frameClock;
     // Signed difference: the clock may wrap.
@@ -58,7 +58,7 @@ int CButtonWidget::ButtonRelease(int32_t x, int32_t y)
     if (m_look == kLookDisabled || m_state != kOpen)
         return 0;
     int result = 0;
-    if (m_pressed && Hit(x, y)) {
+    if (m_pressed && HitsControl(x, y)) {
         g_commandRing.Push(static_cast<uint32_t>(m_commandCode));
         result = 1;
     }

@@ -32,6 +32,8 @@ public:
     int32_t GetCommandCode() const { return m_commandCode; }
 
 protected:
+    // Whether the point is on the control: its picture, frame 0.
+    virtual bool HitsControl(int32_t x, int32_t y) const { return Hit(x, y); }
     void ButtonDraw(uint8_t* surface);
     int ButtonRelease(int32_t x, int32_t y);
 

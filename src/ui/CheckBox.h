@@ -1,5 +1,5 @@
-// A button with a tick mark left of it; the tick flips when a release over
-// the button posts its command.
+// A button with a tick mark left of it; the mark is part of the control. The
+// tick flips when a release over either posts the command.
 #pragma once
 #include "ui/ButtonWidget.h"
 
@@ -19,7 +19,10 @@ public:
     void SetTicked(int ticked) { m_ticked = ticked; }
 
 protected:
+    bool HitsControl(int32_t x, int32_t y) const override;
     int CheckRelease(int32_t x, int32_t y);
+    // Where the mark stands: left of the button, centred on its height.
+    CPoint MarkPos() const;
 
     // Frame 0 unticked, frame 1 ticked.
     CSlrList m_mark;
