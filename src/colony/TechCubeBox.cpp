@@ -64,12 +64,11 @@ void CTechCubeBox::Draw(uint8_t* surface)
 
 int CTechCubeBox::OnLButtonDown(int32_t x, int32_t y)
 {
-    if (!BodyHit(x, y) || m_state != kOpen || m_dragged >= 0)
+    if (!BodyHit(x, y))
         return 0;
-    const int slot = CellAt(x, y);
-    if (slot < 0)
-        return 0;
-    if (g_simColony.m_cubes[static_cast<size_t>(slot)] != kNoCube)
+    // A press on the box is the box's, on a cube or not.
+    const int slot = m_state == kOpen && m_dragged < 0 ? CellAt(x, y) : -1;
+    if (slot >= 0 && g_simColony.m_cubes[static_cast<size_t>(slot)] != kNoCube)
         m_dragged = slot;
     return 1;
 }

@@ -233,6 +233,17 @@ int CSlrList::HitTest(int i, int x, int y) const
     return 0;
 }
 
+int CSlrList::Covers(int i, int x, int y) const
+{
+    const Frame* f = FrameAt(i);
+    if (f == nullptr)
+        return 0;
+    const RleRect& rc = f->rects[0];
+    if (rc.left <= x && x < rc.right && rc.top <= y && y < rc.bottom)
+        return 1;
+    return HitTest(i, x, y);
+}
+
 RlePoint CSlrList::GetAnchor(int i, int j) const
 {
     const Frame* f = FrameAt(i);

@@ -44,6 +44,9 @@ public:
     // 1 when (x, y), relative to the frame's origin, lies strictly inside one
     // of frame i's rectangles.
     int HitTest(int i, int x, int y) const;
+    // HitTest, with the first row and column of rectangle 0 counted in: the
+    // whole picture of a frame whose rectangle 0 is the frame.
+    int Covers(int i, int x, int y) const;
     // Anchor j of frame i; (0, 0) when either is out of range.
     RlePoint GetAnchor(int i, int j) const;
     // Rectangle j of frame i, or null.

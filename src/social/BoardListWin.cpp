@@ -92,6 +92,12 @@ int32_t CBoardListWin::RowAt(int32_t y) const
     return row < CBoardList::kRows ? static_cast<int32_t>(row) : -1;
 }
 
+int CBoardListWin::PictureHit(int32_t x, int32_t y) const
+{
+    return BodyHit(x, y) || (m_tab.IsLoaded() && m_tabFrame >= 0 && m_tabFrame < m_tab.GetFrameCount() &&
+                             m_tab.Covers(m_tabFrame, x - m_pos.x, y - (m_pos.y - kTabRise)));
+}
+
 bool CBoardListWin::SelectAt(int32_t x, int32_t y)
 {
     if (!BodyHit(x, y))
@@ -136,8 +142,8 @@ void CBoardListWin::LoadImageOnDemand()
 {
     CWidgetWindow::LoadImageOnDemand();
     // The tab comes with the window's image.
-    if (m_sprite.IsLoaded() && !m_tab.IsLoaded())
-        m_tab.Load(kTabFile);
+    if (m_sprite.IsLoaded() && !m_tab.IsLoaded() && m_tab.Load(kTabFile) == 0)
+        m_tab.ResetRects();
 }
 
 void CBoardListWin::FormatRow(int i, char* out, size_t size) const

@@ -59,6 +59,8 @@ public:
 
 protected:
     CBoardListWin(int32_t id, const char* slrName, CBoardList* page, bool mail);
+    // The body and the board's tab above it.
+    int PictureHit(int32_t x, int32_t y) const override;
 
 private:
     // Selects the entry of the row under y; false on no entry.

@@ -143,10 +143,10 @@ void CChatWin::Draw(uint8_t* surface)
     WindowDraw(surface);
     if (!m_extrasTried) {
         m_extrasTried = true;
-        if (!m_panel.IsLoaded())
-            m_panel.Load("data\\ChatWin2.slr");
-        if (!m_cell.IsLoaded())
-            m_cell.Load("data\\interface_cell.slr");
+        if (!m_panel.IsLoaded() && m_panel.Load("data\\ChatWin2.slr") == 0)
+            m_panel.ResetRects();
+        if (!m_cell.IsLoaded() && m_cell.Load("data\\interface_cell.slr") == 0)
+            m_cell.ResetRects();
     }
     if (!surface)
         return;
@@ -156,6 +156,15 @@ void CChatWin::Draw(uint8_t* surface)
     DrawGauges(surface);
     if (m_cell.IsLoaded())
         m_cell.Draw(0, kCellX, kCellY, target);
+}
+
+int CChatWin::PictureHit(int32_t x, int32_t y) const
+{
+    if (BodyHit(x, y))
+        return 1;
+    if (m_state == kClosed)
+        return 0;
+    return m_panel.Covers(0, x, y - (m_pos.y - kPanelRise)) || m_cell.Covers(0, x - kCellX, y - kCellY);
 }
 
 void CChatWin::SetState(int32_t state)

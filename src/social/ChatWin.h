@@ -40,6 +40,10 @@ public:
     // The widths of the eight gauges from the player's record.
     static void GaugeWidths(int32_t (&out)[kGauges]);
 
+protected:
+    // While it is shown: the body, the panel above it and the cell display.
+    int PictureHit(int32_t x, int32_t y) const override;
+
 private:
     void DrawOverlay();
     void DrawGauges(uint8_t* surface);

@@ -48,8 +48,9 @@ void CHairColorWin::SetState(int32_t state)
 
 int CHairColorWin::OnLButtonDown(int32_t x, int32_t y)
 {
+    // The rest of the picture is the window's too.
     if (m_state != kOpen || x < kAreaLeft || x > kAreaRight || y < kAreaTop || y > kAreaBottom)
-        return 0;
+        return CWidgetWindow::OnLButtonDown(x, y);
     const int32_t colour = SwatchAt(x, y);
     if (colour >= 0) {
         m_selected = colour;

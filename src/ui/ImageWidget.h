@@ -22,7 +22,7 @@ public:
 
 protected:
     // Sprite frame 0 hit at the screen point.
-    bool Hit(int32_t x, int32_t y) const { return m_sprite.HitTest(0, x - m_pos.x, y - m_pos.y) != 0; }
+    bool Hit(int32_t x, int32_t y) const { return m_sprite.Covers(0, x - m_pos.x, y - m_pos.y) != 0; }
     void AttachedUpdate();
 
     CWidget* m_owner = nullptr;

@@ -118,7 +118,7 @@ void CWidgetWindow::SetState(int32_t state)
 
 int CWidgetWindow::BodyHit(int32_t x, int32_t y) const
 {
-    return m_sprite.HitTest(0, x - m_pos.x, y - m_pos.y);
+    return m_sprite.Covers(0, x - m_pos.x, y - m_pos.y);
 }
 
 int CWidgetWindow::OnLButtonDown(int32_t x, int32_t y)
@@ -132,7 +132,7 @@ int CWidgetWindow::OnLButtonDown(int32_t x, int32_t y)
     }
     if (CWidgetContainer::OnLButtonDown(x, y))
         return 1;
-    return BodyHit(x, y);
+    return PictureHit(x, y);
 }
 
 int CWidgetWindow::OnRButtonDown(int32_t x, int32_t y)
@@ -142,17 +142,17 @@ int CWidgetWindow::OnRButtonDown(int32_t x, int32_t y)
 
 int CWidgetWindow::OnMouseMove(int32_t x, int32_t y)
 {
-    return CWidgetContainer::OnMouseMove(x, y) ? 1 : BodyHit(x, y);
+    return CWidgetContainer::OnMouseMove(x, y) ? 1 : PictureHit(x, y);
 }
 
 int CWidgetWindow::OnRButtonUp(int32_t x, int32_t y)
 {
-    return CWidgetContainer::OnRButtonUp(x, y) ? 1 : BodyHit(x, y);
+    return CWidgetContainer::OnRButtonUp(x, y) ? 1 : PictureHit(x, y);
 }
 
 int CWidgetWindow::OnLButtonUp(int32_t x, int32_t y)
 {
-    return CWidgetContainer::OnLButtonUp(x, y) ? 1 : BodyHit(x, y);
+    return CWidgetContainer::OnLButtonUp(x, y) ? 1 : PictureHit(x, y);
 }
 
 void CWidgetWindow::WindowDraw(uint8_t* surface)

@@ -65,6 +65,9 @@ protected:
     void WindowDraw(uint8_t* surface);
     // Mouse handling that ends with the hit test of the window's body.
     int BodyHit(int32_t x, int32_t y) const;
+    // Everything the window draws of its own: its body, and the pieces a
+    // window draws beside it. A press there is the window's, never the field's.
+    virtual int PictureHit(int32_t x, int32_t y) const { return BodyHit(x, y); }
     // The typed line cut at maxLen; null when it is empty or the
     // slash-command parser ran it.
     const char* TypedChatLine();

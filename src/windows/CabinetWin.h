@@ -20,6 +20,10 @@ public:
 
     CCabinetCell* GetCell() const { return m_cell; }
 
+protected:
+    // The body and the header bar above it.
+    int PictureHit(int32_t x, int32_t y) const override;
+
 private:
     CSlrList m_header;
     CCabinetCell* m_cell;
