@@ -68,15 +68,7 @@ protected:
         h.Click(1, s.x, s.y);
         h.RunForMs(100);
     }
-    void Press(int x, int y)
-    {
-        h.MouseMove(x, y);
-        h.RunForMs(100);
-        h.MouseDown(1, x, y);
-        h.RunForMs(100);
-        h.MouseUp(1, x, y);
-        h.RunForMs(100);
-    }
+    void Press(int x, int y) { h.HeldClick(x, y, 100); }
 
     CTestArchive archive{ClientArchive(), false};
     CHarness h;

@@ -240,6 +240,16 @@ void CHarness::Click(int button, int x, int y)
     MouseUp(button, x, y);
 }
 
+void CHarness::HeldClick(int x, int y, uint32_t holdMs)
+{
+    MouseMove(x, y);
+    RunForMs(100);
+    MouseDown(1, x, y);
+    RunForMs(holdMs);
+    MouseUp(1, x, y);
+    RunForMs(100);
+}
+
 void CHarness::FocusLost()
 {
     plat::RawEvent e;

@@ -52,6 +52,9 @@ public:
     void MouseDown(int button, int x, int y);
     void MouseUp(int button, int x, int y);
     void Click(int button, int x, int y);
+    // The left button: a move there, a press held for holdMs, the release,
+    // with time run after each.
+    void HeldClick(int x, int y, uint32_t holdMs);
     void FocusLost();
     void FocusGained();
 

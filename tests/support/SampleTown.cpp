@@ -1,5 +1,7 @@
 #include "support/SampleTown.h"
 
+#include <algorithm>
+
 #include "app/QuillonView.h"
 #include "core/TextLayer.h"
 #include "sampleworld/SampleWorld.h"
@@ -9,6 +11,7 @@
 #include "ui/WidgetContainer.h"
 #include "windows/DaradirUzedo.h"
 #include "world/BGLayer.h"
+#include "world/Character.h"
 #include "world/Npc.h"
 #include "world/ObjLayer.h"
 
@@ -72,6 +75,14 @@ void CSampleTown::ClickAt(int x, int y)
     h.MouseMove(x, y);
     h.RunForMs(70);
     h.Click(1, x, y);
+    h.RunForMs(70);
+}
+
+void CSampleTown::QuickClickAt(int x, int y)
+{
+    h.MouseMove(x, y);
+    h.MouseDown(1, x, y);
+    h.MouseUp(1, x, y);
     h.RunForMs(70);
 }
 
@@ -150,6 +161,23 @@ void CSampleTown::ClickCell(int x, int y)
     int sx = 0, sy = 0;
     CellOnScreen(x, y, sx, sy);
     ClickAt(sx, sy - 8);
+}
+
+CCharacter* CSampleTown::Me() { return g_pView && g_pView->m_pObjLayer ? g_pView->m_pObjLayer->GetMyCharacter() : nullptr; }
+
+void CSampleTown::WalkTo(int x, int y)
+{
+    for (int tries = 0; tries < 40 && Me(); ++tries) {
+        const int mx = Me()->GetTileX(), my = Me()->GetTileY();
+        if (mx == x && my == y)
+            return;
+        const int tx = mx + std::clamp(x - mx, -4, 4), ty = my + std::clamp(y - my, -4, 4);
+        int sx = 0, sy = 0;
+        CellOnScreen(tx, ty, sx, sy);
+        ClickAt(sx, sy);
+        h.RunUntil([&] { return !Me() || (Me()->GetTileX() == tx && Me()->GetTileY() == ty); }, 20000);
+        h.RunForMs(300);
+    }
 }
 
 bool CSampleTown::ClickNpcAt(int x, int y)

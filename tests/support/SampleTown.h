@@ -12,6 +12,7 @@
 #include "demoserver/DemoServer.h"
 #include "support/Harness.h"
 
+class CCharacter;
 class CWidget;
 
 class CSampleTown {
@@ -30,6 +31,9 @@ public:
     // Keys held together for a few frames.
     void Chord(std::initializer_list<uint8_t> keys);
     void ClickAt(int x, int y);
+    // A move there, a press and its release, all in one frame (a quick hand,
+    // a touchpad's tap, a desktop automation tool).
+    void QuickClickAt(int x, int y);
     // Two clicks 70 ms apart; the latched position is the second's.
     void DoubleClickAt(int x, int y);
     // Letters are typed in Latin mode (Shift+Space leaves the Hangul mode).
@@ -48,6 +52,11 @@ public:
     bool Play(int slot);
     // A click on a structure's cell of the town.
     void ClickCell(int x, int y);
+    // My character on the field; null when there is none.
+    static CCharacter* Me();
+    // Clicks on the ground a few tiles at a time until my character stands
+    // on the cell (or the tries run out).
+    void WalkTo(int x, int y);
     // A click on the NPC standing on the cell; false when none stands there.
     bool ClickNpcAt(int x, int y);
     // The UI layer's window of that id; null when there is none.
