@@ -1,5 +1,7 @@
 #include "support/SampleTown.h"
 
+#include <algorithm>
+
 #include "app/QuillonView.h"
 #include "core/TextLayer.h"
 #include "sampleworld/SampleWorld.h"
@@ -9,6 +11,7 @@
 #include "ui/WidgetContainer.h"
 #include "windows/DaradirUzedo.h"
 #include "world/BGLayer.h"
+#include "world/Character.h"
 #include "world/Npc.h"
 #include "world/ObjLayer.h"
 
@@ -143,6 +146,22 @@ bool CSampleTown::Play(int slot)
     // The entry's messages fade before anything is looked at.
     h.RunUntil([] { return g_messageRing.GetLineCount() == 0; }, 100000);
     return true;
+}
+
+void CSampleTown::WalkTo(int x, int y)
+{
+    auto me = [] { return g_pView->m_pObjLayer->GetMyCharacter(); };
+    for (int tries = 0; tries < 40; ++tries) {
+        const int mx = me()->GetTileX(), my = me()->GetTileY();
+        if (mx == x && my == y)
+            return;
+        const int tx = mx + std::clamp(x - mx, -4, 4), ty = my + std::clamp(y - my, -4, 4);
+        int sx = 0, sy = 0;
+        CellOnScreen(tx, ty, sx, sy);
+        ClickAt(sx, sy);
+        h.RunUntil([&] { return me()->GetTileX() == tx && me()->GetTileY() == ty; }, 20000);
+        h.RunForMs(300);
+    }
 }
 
 void CSampleTown::ClickCell(int x, int y)

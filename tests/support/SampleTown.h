@@ -46,6 +46,9 @@ public:
     bool MakeCharacter(const std::vector<uint8_t>& name);
     // PLAY under a card (1..3): true once on stage 0, as LogIn.
     bool Play(int slot);
+    // Clicks on the ground a few cells at a time until my character stands
+    // on the cell (or the tries run out).
+    void WalkTo(int x, int y);
     // A click on a structure's cell of the town.
     void ClickCell(int x, int y);
     // A click on the NPC standing on the cell; false when none stands there.

@@ -81,22 +81,6 @@ protected:
         return out;
     }
     CCharacter* Me() { return g_pView->m_pObjLayer->GetMyCharacter(); }
-    // Clicks on the ground a few tiles at a time until my character stands
-    // on the cell (or the tries run out).
-    void WalkTo(int x, int y)
-    {
-        for (int tries = 0; tries < 40; ++tries) {
-            const int mx = Me()->GetTileX(), my = Me()->GetTileY();
-            if (mx == x && my == y)
-                return;
-            const int tx = mx + std::clamp(x - mx, -4, 4), ty = my + std::clamp(y - my, -4, 4);
-            int sx = 0, sy = 0;
-            CellOnScreen(tx, ty, sx, sy);
-            ClickAt(sx, sy);
-            h.RunUntil([&] { return Me()->GetTileX() == tx && Me()->GetTileY() == ty; }, 20000);
-            h.RunForMs(300);
-        }
-    }
     void ClickNpc(int x, int y) { EXPECT_TRUE(ClickNpcAt(x, y)) << "no NPC at " << x << "," << y; }
     // A double click on the list's first row: the server is asked for that
     // entry, whose first line the reader shows; then the reader is quit.
