@@ -397,7 +397,7 @@ TEST_F(TransferClient, TheKnobStandsAtTheShareTheAmountIs)
     // Closed, the form's slider lies above the screen's top row and the
     // music's over the field's top; the field takes the presses there.
     Key(kEsc);
-    h.RunForMs(500);
+    ASSERT_TRUE(h.RunUntil([] { return Win(CDepositWin::kId)->GetState() == CWidget::kClosed; }, 20000));
     const int32_t music = g_musicVolume;
     ClickAt(450, 0);
     ClickAt(450, 10);
