@@ -48,6 +48,10 @@ bool CSliderWidget::KnobHeld() const
 
 int CSliderWidget::OnLButtonDown(int32_t x, int32_t y)
 {
+    // A slider not shown lies at its closed place, which may reach onto the
+    // screen's edge: what is under the press there gets it.
+    if (m_state != kOpen)
+        return 0;
     const int64_t dx = int64_t{x} - m_pos.x, dy = int64_t{y} - m_pos.y;
     int result = 0;
     if (m_trackLeft <= dx && dx <= m_trackRight && m_trackTop <= dy && dy <= m_trackBottom) {
@@ -107,6 +111,8 @@ void CSliderWidget::Update()
 {
     AttachedUpdate();
     m_knob->SetState(m_state);
+    // The knob shows the value, whoever set it.
+    PlaceKnob();
 }
 
 void CSliderWidget::Draw(uint8_t* surface)

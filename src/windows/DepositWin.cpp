@@ -19,8 +19,8 @@ CDepositWin::CDepositWin() : CWidgetWindow(kId, "data\\Deposit.slr", 233, 93, -3
     AddChild(new CNumberBox(kAmountBox, this, 151, 105, 0, 0, 115, 21, kDigits));
     AddChild(new CButtonWidget(0, "data\\rightarrow.slr", this, 271, 104, 128, kRepeat));
     AddChild(new CButtonWidget(0, "data\\leftarrow.slr", this, 125, 104, 129, kRepeat));
-    m_slider = new CSliderWidget(kSliderId, "data\\bars.slr", 386, 234, 386, -10, 3, 1, 108, 10, &g_transferPercent,
-                                 131, 1);
+    m_slider = new CSliderWidget(kSliderId, "data\\bars.slr", kSliderX, kSliderY, kSliderX, -10, kTrackLeft, kTrackTop,
+                                 kTrackRight, kTrackBottom, &g_transferPercent, 131, 1);
     AddChild(m_slider);
 }
 
@@ -28,6 +28,13 @@ void CDepositWin::Refresh()
 {
     if (m_state != kClosed && m_state != kClosing)
         CWidgetWindow::Refresh();
+}
+
+void CDepositWin::Draw(uint8_t* surface)
+{
+    if (m_state == kOpen)
+        FollowTypedTransferAmount();
+    CWidgetWindow::Draw(surface);
 }
 
 int32_t CDepositWin::OnEscape()

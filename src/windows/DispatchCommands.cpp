@@ -392,10 +392,14 @@ void ShowTransferAmount(CDaradirUzedo& ui)
         box->SetAndDrawText(text);
 }
 
-// The share of the money the amount is, 0..100 (0 below 100 in money).
-int32_t TransferPercent(int64_t amount, int64_t money)
+// The share slider counts in hundredths of the money, up to the limit.
+int64_t TransferBase() { return std::min<int64_t>(g_playerInfo.GetMoney(), kTransferLimit); }
+
+// The share an amount is, 0..100 (0 below 100 in money), counted as the
+// slider counts it, so that the knob stands where the amount puts it.
+int32_t TransferPercent(int64_t amount)
 {
-    const int64_t hundredth = money / 100;
+    const int64_t hundredth = TransferBase() / 100;
     return hundredth > 0 ? static_cast<int32_t>(std::clamp<int64_t>(amount / hundredth, 0, 100)) : 0;
 }
 
@@ -419,8 +423,8 @@ void TransferFromPercent(CDaradirUzedo& ui)
     // The amount box takes the focus and the edit line moves onto it.
     if (CWidget* box = Child(ui, kTransfer, kAmountBox))
         box->TakeFocus();
-    const int64_t base = std::min<int64_t>(g_playerInfo.GetMoney(), kTransferLimit);
-    ui.m_transferAmount = static_cast<int32_t>(std::clamp<int64_t>(g_transferPercent * (base / 100), 0, kTransferLimit));
+    ui.m_transferAmount =
+        static_cast<int32_t>(std::clamp<int64_t>(g_transferPercent * (TransferBase() / 100), 0, kTransferLimit));
     ShowTransferAmount(ui);
 }
 
@@ -436,7 +440,7 @@ void StepTransfer(CDaradirUzedo& ui, bool up)
     int64_t amount = std::clamp<int64_t>(typed, 0, kTransferLimit);
     if (up ? money > amount + kTransferStep : amount - kTransferStep > 0) {
         amount += up ? kTransferStep : -kTransferStep;
-        g_transferPercent = TransferPercent(amount, money);
+        g_transferPercent = TransferPercent(amount);
     }
     ui.m_transferAmount = static_cast<int32_t>(amount);
     ShowTransferAmount(ui);
@@ -488,6 +492,9 @@ void OpenTransferForm(CDaradirUzedo& ui)
     }
     FocusAndClear(Child(ui, kTransfer, kRecipientBox));
     Open(ui, {kTransfer});
+    // The amount opens empty, so the slider's knob opens at no share.
+    ui.m_transferAmount = 0;
+    g_transferPercent = 0;
 }
 
 // The cabinet opens beside the inventory and closes with it.
@@ -857,6 +864,19 @@ bool TakeRequestCooldown()
         return false;
     g_requestCooldown = kCooldownFrames;
     return true;
+}
+
+void FollowTypedTransferAmount()
+{
+    CDaradirUzedo* ui = g_layerHolder.GetLayer();
+    if (!ui)
+        return;
+    // The box shows m_transferAmount until the player types another.
+    const int64_t typed = std::clamp<int64_t>(ParseAmount(BoxText(*ui, kTransfer, kAmountBox)), 0, kTransferLimit);
+    if (typed == ui->m_transferAmount)
+        return;
+    ui->m_transferAmount = static_cast<int32_t>(typed);
+    g_transferPercent = TransferPercent(typed);
 }
 
 void ResetDispatchGlobals()

@@ -25,6 +25,10 @@ int GetTransferPercent();
 // dispatcher passes: true, and the cooldown starts again; false drops it.
 bool TakeRequestCooldown();
 
+// While the money-transfer form is open, once a frame: an amount the player
+// typed sets the share slider's value to the share it is.
+void FollowTypedTransferAmount();
+
 // What a command id's row does: nothing known (reported and skipped), or
 // its action.
 enum class CommandRow : uint8_t { kUnassigned, kWritten };

@@ -1,6 +1,7 @@
 // The bank, the money-transfer form and the cabinet as the UI layer builds
 // them: the cabinet's grid, its one-item rule, the Escape commands and the
-// dispatcher's bank, cabinet and transfer commands with their bounds.
+// dispatcher's bank, cabinet and transfer commands with their bounds; and
+// the transfer form's share slider played by hand in the sample town.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,16 +10,20 @@
 #include "app/CommandRing.h"
 #include "app/ReceiveDispatch.h"
 #include "app/StringTable.h"
+#include "core/Blit.h"
 #include "core/TextLayer.h"
 #include "datafiles/FontBuilder.h"
 #include "intro/IntroLayer.h"
 #include "ui/MessageRing.h"
+#include "support/SampleTown.h"
 #include "support/SentPackets.h"
 #include "support/TestWorld.h"
 #include "ui/InputFocus.h"
+#include "ui/SliderWidget.h"
 #include "windows/CabinetCell.h"
 #include "windows/CabinetWin.h"
 #include "windows/DaradirUzedo.h"
+#include "windows/DepositWin.h"
 #include "windows/DispatchCommands.h"
 #include "windows/MouseCursor.h"
 #include "windows/PlayerInfo.h"
@@ -202,7 +207,9 @@ TEST_F(BankTest, TheSlidersAmountTakesTheEditLineOntoItsBox)
     Run({124});
     Find(97)->SetState(CWidget::kOpen);
     g_inputFocus.DrawWidgetInput(screen.data());
-    // A move of the slider: the amount's box takes the line with its text.
+    // A move of the slider to the middle: the amount's box takes the line
+    // with its text.
+    g_transferPercent = 50;
     Run({131});
     std::fill(screen.begin(), screen.end(), 0);
     g_inputFocus.DrawWidgetInput(screen.data());
@@ -253,4 +260,148 @@ TEST_F(BankTest, SendingMoneyChecksInOrderThenLeavesByChatAndClosesTheForm)
     }
     g_loginRecord = savedRecord;
     g_selectedSlot = savedSlot;
+}
+
+namespace {
+
+// The sample town's banker and his transfer form, with the demo server's
+// 2000 juno, the wanderer Andrew to send to.
+class TransferClient : public testing::Test, protected CSampleTown {
+protected:
+    static constexpr int kSliderY = CDepositWin::kSliderY + 5;
+    static CSliderWidget* Slider() { return dynamic_cast<CDepositWin&>(*Win(CDepositWin::kId)).GetSlider(); }
+    static std::string Amount() { return Win(CDepositWin::kId)->FindChild(CDepositWin::kAmountBox)->GetText(); }
+    static int KnobCentre() { return Slider()->GetKnob()->GetPos()->x + CSliderWidget::kKnobHalf; }
+    void OpenTheForm()
+    {
+        ASSERT_TRUE(ClickNpcAt(186, 314)) << "the banker";
+        ASSERT_TRUE(Opens(94));
+        h.RunForMs(300);
+        ClickAt(233 + 47 + 50, 93 + 85 + 12);
+        ASSERT_TRUE(Opens(CDepositWin::kId));
+        h.RunForMs(300);
+    }
+    // A press, some frames, a release; or a move and a click in one frame.
+    void Press(bool held, int x, int y)
+    {
+        h.MouseMove(x, y);
+        if (held) {
+            h.RunForMs(70);
+            h.MouseDown(1, x, y);
+            h.RunForMs(200);
+            h.MouseUp(1, x, y);
+        } else {
+            h.Click(1, x, y);
+        }
+        h.RunForMs(600);
+    }
+};
+
+}  // namespace
+
+// Presses on the track either side of the knob, held or quick, the arrows
+// and a typed amount: the knob stands at the share the amount is of the
+// money. The form opens (again after a transfer, and after Cancel) with no
+// amount and the knob at no share; what shows of the groove is the track;
+// closed, the transfer and volume sliders leave a press to the field.
+TEST_F(TransferClient, TheKnobStandsAtTheShareTheAmountIs)
+{
+    constexpr uint8_t kBackspace = 14, k5 = 6, k0 = 11, kEsc = 1;
+    constexpr uint8_t kA = 30, kN = 49, kD = 32, kR = 19, kE = 18, kW = 17;
+    ASSERT_TRUE(LogIn(false));
+    WalkTo(175, 305);
+    WalkTo(175, 312);
+    WalkTo(184, 313);
+    OpenTheForm();
+    EXPECT_EQ(Amount(), "");
+    EXPECT_EQ(g_transferPercent, 0);
+    EXPECT_EQ(KnobCentre(), 389) << "the track's left end";
+
+    // The track runs from x 389 to 494; the knob starts at 389.
+    const struct {
+        bool held;
+        int x;
+        int32_t percent;
+        const char* amount;
+        int knob;
+    } presses[] = {
+        {true, 476, 82, "1640", 475},
+        {true, 406, 16, "320", 405},
+        {false, 486, 92, "1840", 485},
+        {false, 396, 6, "120", 395},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(std::string(p.held ? "held at " : "quick at ") + std::to_string(p.x));
+        Press(p.held, p.x, kSliderY);
+        EXPECT_EQ(g_transferPercent, p.percent);
+        EXPECT_EQ(Amount(), p.amount);
+        EXPECT_EQ(KnobCentre(), p.knob);
+        EXPECT_EQ(Shown(p.amount, 233 + 151, 93 + 105, 60), 1.0) << "on the amount's box";
+    }
+
+    // > adds 1000, < takes it off; the amount typed over: 500 is a quarter.
+    ClickAt(233 + 271 + 10, 93 + 104 + 8);
+    h.RunForMs(600);
+    EXPECT_EQ(Amount(), "1120");
+    EXPECT_EQ(KnobCentre(), 389 + 58);
+    ClickAt(233 + 125 + 10, 93 + 104 + 8);
+    h.RunForMs(600);
+    EXPECT_EQ(Amount(), "120");
+    EXPECT_EQ(KnobCentre(), 395);
+    ClickAt(233 + 151 + 20, 93 + 105 + 10);
+    for (uint8_t key : {kBackspace, kBackspace, kBackspace, k5, k0, k0})
+        Key(key);
+    EXPECT_EQ(Amount(), "500");
+    EXPECT_EQ(g_transferPercent, 25);
+    EXPECT_EQ(KnobCentre(), 389 + 26);
+
+    // What shows of the groove is the track, no more and no less.
+    {
+        const CSlrList* groove = Slider()->GetSprite();
+        std::vector<uint8_t> dark(800 * 600, 0), light(800 * 600, 255);
+        const int x0 = CDepositWin::kSliderX, y0 = CDepositWin::kSliderY;
+        groove->Draw(0, x0, y0, ScreenTarget(dark.data()));
+        groove->Draw(0, x0, y0, ScreenTarget(light.data()));
+        int apart = 0;
+        for (int y = 0; y < groove->GetHeight(); ++y)
+            for (int x = 0; x < groove->GetWidth(); ++x) {
+                const size_t i = static_cast<size_t>(y0 + y) * 800 + static_cast<size_t>(x0 + x);
+                const bool shows = dark[i] == light[i];
+                const bool track = x >= CDepositWin::kTrackLeft && x <= CDepositWin::kTrackRight &&
+                                   y >= CDepositWin::kTrackTop && y <= CDepositWin::kTrackBottom;
+                apart += shows != track ? 1 : 0;
+            }
+        EXPECT_EQ(apart, 0);
+    }
+
+    // The 500 to Andrew; the form comes back empty with the knob at 0, and a
+    // press at the track's right end is the whole of the 1500 left.
+    ClickAt(233 + 152 + 20, 93 + 53 + 10);
+    Type({kA, kN, kD, kR, kE, kW}, true);
+    ClickAt(233 + 52 + 30, 93 + 191 + 10);
+    ASSERT_TRUE(h.RunUntil([] { return g_playerInfo.GetMoney() == 1500; }, 20000));
+    EXPECT_EQ(game.Record().I32(CharacterRecord::kMoney), 1500);
+    h.RunForMs(500);
+    OpenTheForm();
+    EXPECT_EQ(Amount(), "");
+    EXPECT_EQ(KnobCentre(), 389);
+    Press(true, 494, kSliderY);
+    EXPECT_EQ(Amount(), "1500");
+    EXPECT_EQ(KnobCentre(), 494);
+    ClickAt(233 + 187 + 30, 93 + 191 + 10);  // Cancel
+    h.RunForMs(500);
+    OpenTheForm();
+    EXPECT_EQ(Amount(), "");
+    EXPECT_EQ(KnobCentre(), 389);
+
+    // Closed, the form's slider lies above the screen's top row and the
+    // music's over the field's top; the field takes the presses there.
+    Key(kEsc);
+    ASSERT_TRUE(h.RunUntil([] { return Win(CDepositWin::kId)->GetState() == CWidget::kClosed; }, 20000));
+    const int32_t music = g_musicVolume;
+    ClickAt(450, 0);
+    ClickAt(450, 10);
+    h.RunForMs(300);
+    EXPECT_EQ(g_transferPercent, 0);
+    EXPECT_EQ(g_musicVolume, music);
 }

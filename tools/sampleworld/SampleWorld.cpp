@@ -32,6 +32,7 @@
 #include "colony/SimTerrain.h"
 #include "scriptc/ScriptCompiler.h"
 #include "ui/SliderWidget.h"
+#include "windows/DepositWin.h"
 #include "world/StageHolder.h"
 #include "world/StageTables.h"
 
@@ -767,19 +768,22 @@ PixelMatrix TransferWindow()
     return m;
 }
 
-// The share slider's groove (its track from x 3 to 108) and its knob, 20
-// across, centred on the share: plain, lit, pressed, disabled.
+// The share slider's groove is its track and no more, so that a press
+// anywhere on it moves the knob there: its ends are no share and the whole
+// share, the mark between them half of it.
 Bytes SliderGroove()
 {
-    PixelMatrix m(112, 12, kKey);
-    InputBox(m, 0, 0, 112, 12);
-    for (int x : {3, 55, 108})
-        FillRect(m, x, 2, x + 1, 10, Grey(14));
+    using W = CDepositWin;
+    PixelMatrix m(W::kTrackRight + 1 + W::kTrackLeft, W::kTrackBottom + 1 + W::kTrackTop, kKey);
+    InputBox(m, W::kTrackLeft, W::kTrackTop, W::kTrackRight + 1, W::kTrackBottom + 1);
+    const int half = (W::kTrackLeft + W::kTrackRight) / 2;
+    FillRect(m, half, W::kTrackTop + 2, half + 1, W::kTrackBottom - 1, Grey(14));
     return PictureFile(m, kKey);
 }
 
-// The client centres a knob's picture, 2 x kKnobHalf square, on the value's
-// point of the track: a face narrower than that stands in its middle.
+// A knob's four looks: plain, lit, pressed, disabled. The client centres
+// its picture, 2 x kKnobHalf square, on the value's point of the track: a
+// face narrower than that stands in its middle.
 Bytes SliderKnob(int faceW)
 {
     constexpr int kSide = 2 * CSliderWidget::kKnobHalf;
