@@ -48,13 +48,13 @@ bool CSliderWidget::KnobHeld() const
 
 int CSliderWidget::OnLButtonDown(int32_t x, int32_t y)
 {
-    // A slider not shown lies at its closed place, which may reach onto the
-    // screen's edge: what is under the press there gets it.
-    if (m_state != kOpen)
+    // A closed slider is not drawn; it lies at its closed place, which may
+    // reach onto the screen's edge: what is under the press there gets it.
+    if (m_state == kClosed)
         return 0;
     const int64_t dx = int64_t{x} - m_pos.x, dy = int64_t{y} - m_pos.y;
     int result = 0;
-    if (m_trackLeft <= dx && dx <= m_trackRight && m_trackTop <= dy && dy <= m_trackBottom) {
+    if (m_state == kOpen && m_trackLeft <= dx && dx <= m_trackRight && m_trackTop <= dy && dy <= m_trackBottom) {
         m_savedValue = std::clamp(Value(), 0, 100);
         m_knob->SetOffset(static_cast<int32_t>(dx - kKnobHalf), m_knob->GetOffsetY());
         ValueFromKnob();
@@ -63,14 +63,15 @@ int CSliderWidget::OnLButtonDown(int32_t x, int32_t y)
         result = 1;
     }
     const int wasHeld = m_knob->IsPressed();
-    if (m_knob->OnLButtonDown(x, y)) {
+    if (m_state == kOpen && m_knob->OnLButtonDown(x, y)) {
         // Every knob press starts a drag: the value to spring back to is
         // the one it began with.
         if (!result && !wasHeld && m_knob->IsPressed())
             m_savedValue = std::clamp(Value(), 0, 100);
         result = 1;
     }
-    return result;
+    // The rest of its picture is the slider's too, never the field's.
+    return result || Hit(x, y);
 }
 
 int CSliderWidget::OnMouseMove(int32_t x, int32_t y)

@@ -2,7 +2,8 @@
 // variable and pushes its command id on the press, on every move while the
 // knob is held and on the release. Dragged more than 20 pixels off the
 // track, the value springs back to what it was at the press. Only an open
-// slider takes a press; its knob is drawn where the value puts it.
+// slider moves; a shown one takes every press on its picture. Its knob is
+// drawn where the value puts it.
 #pragma once
 #include <memory>
 

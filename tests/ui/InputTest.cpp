@@ -41,7 +41,7 @@ TEST_F(Slider, PressOnTheTrackSetsTheValueAndPlacesTheKnob)
     EXPECT_TRUE(Commands().empty()) << "the knob was not held";
     slider.OnLButtonDown(300, 410);  // the track's corner is on it
     EXPECT_EQ(value, 100);
-    EXPECT_EQ(slider.OnLButtonDown(301, 405), 0) << "beside the track";
+    EXPECT_EQ(slider.OnLButtonDown(301, 405), 1) << "beside the track, on the slider's picture";
     EXPECT_EQ(value, 100);
     Frames(slider, 1);
     EXPECT_EQ(Pixel(291, 396), 80) << "the knob follows";
