@@ -37,7 +37,6 @@ public:
     // shows. The conversions keep the height of the last draw: a click is
     // taken on the ground as it was shown.
     void Draw(uint8_t* pixels);
-    int GetViewHeight() const { return m_viewHeight; }
     void ScrollLeft() { m_cameraX -= kScrollStep; }
     void ScrollRight() { m_cameraX += kScrollStep; }
     void ScrollUp() { m_cameraY -= kScrollStep; }

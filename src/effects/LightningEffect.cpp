@@ -207,7 +207,7 @@ void CLightningEffect::Draw(uint8_t* dst)
     oy -= m_y0;
     CBGLayer* ground = Ground();
     const bool draw = Presented() && dst;
-    const int viewBottom = ground ? ground->GetViewBottom() : CBGLayer::kViewBottom;
+    const int viewBottom = std::clamp(ground ? ground->GetViewBottom() : CBGLayer::kViewBottom, 0, 600);
     bool live = false;
     for (int pass = 1; pass >= 0; --pass) {
         for (int i = 0; i < m_segments; ++i) {
