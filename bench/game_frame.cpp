@@ -17,8 +17,10 @@
 // One iteration is one frame; between frames, outside the time, the server
 // sends, the walkers get their orders, the effects are topped up and the
 // clock comes to the frame's tick. The frame is presented to the headless
-// screen without the copy and hash the tests keep of every present. Against
-// a memcpy of the 800 x 600 frame.
+// screen without the copy and hash the tests keep of every present. A third
+// case closes the chat window first, by its command, so that the field is
+// drawn down to the screen's bottom. Against a memcpy of the 800 x 600
+// frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@
 
 #include "BusyBattle.h"
 #include "RatioReporter.h"
+#include "app/CommandRing.h"
 #include "app/FrameClock.h"
 #include "app/QuillonView.h"
 #include "core/AnimSpriteSet.h"
@@ -215,6 +218,18 @@ struct Scene {
              OpenWindows() == static_cast<int>(std::size(kOpened)) && Walkers() == kWalkers;
     }
 
+    // The chat window opened or closed by its command (a game master's F2,
+    // a script's command 2), and settled; false when it did not come to be.
+    bool SetChat(bool open)
+    {
+        const int32_t want = open ? CWidget::kOpen : CWidget::kClosed;
+        CWidget* chat = ui->GetRootContainer()->FindChild(kChatWindow);
+        if (chat->GetState() != want)
+            g_commandRing.Push(kChatWindow);
+        drive.Frames([&] { return chat->GetState() == want; }, 100);
+        drive.Frames([] { return false; }, 2);
+        return chat->GetState() == want && layer->GetViewBottom() == (open ? 448 : 600);
+    }
     uint16_t Speaker() const { return static_cast<uint16_t>(kFirstWalker + chats * 37 % kWalkers); }
     CCharacter* Walker(int i)
     {
@@ -322,6 +337,21 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 void BM_GameFrameRecordedPresent(benchmark::State& state) { Frames(state, true); }
 BENCHMARK(BM_GameFrameRecordedPresent)->Unit(benchmark::kMicrosecond);
 
+// The same with the chat window closed: the field is drawn down to the
+// screen's bottom, 600 rows instead of 448.
+void BM_GameFrameChatClosed(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    if (s.ok && !s.SetChat(false)) {
+        state.SkipWithError("the chat window did not close");
+        return;
+    }
+    Frames(state, false);
+    if (s.ok)
+        s.SetChat(true);
+}
+BENCHMARK(BM_GameFrameChatClosed)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_FrameCopyReference)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -336,12 +366,13 @@ int main(int argc, char** argv)
     g_scene.reset();
     const double frame = reporter.Time("BM_GameFrame");
     const double recorded = reporter.Time("BM_GameFrameRecordedPresent");
+    const double chatClosed = reporter.Time("BM_GameFrameChatClosed");
     const double copy = reporter.Time("BM_FrameCopyReference");
     if (frame > 0 && copy > 0)
         std::printf("game frame, %d walkers, %d structures, two windows and the chat (%d lines) open, a busy "
                     "battle's effects: %.0f us (budget 1000 us), %.1f frame copies; with the tests' record of the "
-                    "present %.0f us\n",
-                    kWalkers, kStructures, kChatLines, frame, frame / copy, recorded);
+                    "present %.0f us; with the chat window closed (the field down to 600) %.0f us\n",
+                    kWalkers, kStructures, kChatLines, frame, frame / copy, recorded, chatClosed);
     benchmark::Shutdown();
     return broken ? 1 : 0;
 }

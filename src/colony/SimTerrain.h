@@ -19,6 +19,8 @@ public:
     static constexpr int kTilesPerSide = 24;
     static constexpr int kTileSize = 50;
     static constexpr int kGroundSize = kTilesPerSide * kTileSize;
+    // The view's height while the chat window stands open; 600 while it
+    // does not (GetFieldViewBottom).
     static constexpr int kViewHeight = 448;
     static constexpr int kScrollStep = 5;
 
@@ -30,8 +32,10 @@ public:
 
     CSimTerrain();
 
-    // Clamps the camera to the ground and draws the tiles the view of
-    // GetFieldViewRight() x 448 pixels shows.
+    // Takes the view's size, GetFieldViewRight() x GetFieldViewBottom()
+    // pixels, clamps the camera to the ground and draws the tiles the view
+    // shows. The conversions keep the height of the last draw: a click is
+    // taken on the ground as it was shown.
     void Draw(uint8_t* pixels);
     void ScrollLeft() { m_cameraX -= kScrollStep; }
     void ScrollRight() { m_cameraX += kScrollStep; }
@@ -57,6 +61,7 @@ private:
     // Column by column.
     std::array<Tile, kTilesPerSide * kTilesPerSide> m_tiles{};
     CSlrList m_sprites;
+    int32_t m_viewHeight = kViewHeight;
 };
 
 extern CSimTerrain g_simTerrain;

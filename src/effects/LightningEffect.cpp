@@ -131,7 +131,7 @@ inline void WalkPiece(int xa, int ya, int xb, int yb, Plot&& plot)
 }  // namespace
 
 void CLightningEffect::DrawSegment(uint8_t* dst, const Segment& s, int bx, int by, int ox, int oy, int pass,
-                                   int age) const
+                                   int age, int viewBottom) const
 {
     const uint8_t c = Colour(m_colourSet, age, pass);
     const uint8_t* table = nullptr;
@@ -154,7 +154,7 @@ void CLightningEffect::DrawSegment(uint8_t* dst, const Segment& s, int bx, int b
     // The brush of one pass uses one colour or one blend row for the whole
     // segment, so the order of its writes does not matter, only how often
     // each pixel is written.
-    if (left >= 1 && right < kViewWidth - 1 && top >= 1 && bottom < kViewHeight - 1) {
+    if (left >= 1 && right < kViewWidth - 1 && top >= 1 && bottom < viewBottom - 1) {
         for (size_t j = 0; j < kPieces; ++j) {
             if (pass == 1) {
                 WalkPiece(q[j].x, q[j].y, q[j + 1].x, q[j + 1].y, [&](int x, int y) {
@@ -180,7 +180,7 @@ void CLightningEffect::DrawSegment(uint8_t* dst, const Segment& s, int bx, int b
         return;
     }
     auto put = [&](int px, int py) {
-        if (px >= 0 && px < kViewWidth && py >= 0 && py < kViewHeight) {
+        if (px >= 0 && px < kViewWidth && py >= 0 && py < viewBottom) {
             uint8_t& p = dst[py * 800 + px];
             p = table ? table[p] : c;
         }
@@ -207,6 +207,7 @@ void CLightningEffect::Draw(uint8_t* dst)
     oy -= m_y0;
     CBGLayer* ground = Ground();
     const bool draw = Presented() && dst;
+    const int viewBottom = std::clamp(ground ? ground->GetViewBottom() : CBGLayer::kViewBottom, 0, 600);
     bool live = false;
     for (int pass = 1; pass >= 0; --pass) {
         for (int i = 0; i < m_segments; ++i) {
@@ -219,7 +220,7 @@ void CLightningEffect::Draw(uint8_t* dst)
             const Point b = i + 1 < m_segments ? m_points[static_cast<size_t>(i + 1)] : Point{m_x1, m_y1};
             const int ax = a.x + ox, ay = a.y + oy, bx = b.x + ox, by = b.y + oy;
             if (std::max(ax, bx) < 0 || std::max(ay, by) < 0 || std::min(ax, bx) >= kViewWidth ||
-                std::min(ay, by) >= kViewHeight)
+                std::min(ay, by) >= viewBottom)
                 continue;
             if (pass == 0 && age == 0 && ground) {
                 int tx = 0, ty = 0;
@@ -228,7 +229,7 @@ void CLightningEffect::Draw(uint8_t* dst)
                     ground->MarkSight(tx, ty, 8);
             }
             if (draw)
-                DrawSegment(dst, s, bx, by, ox, oy, pass, age);
+                DrawSegment(dst, s, bx, by, ox, oy, pass, age, viewBottom);
         }
     }
     if (!live)

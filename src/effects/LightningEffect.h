@@ -13,9 +13,9 @@ public:
     static constexpr int kMaxSegments = 15;
     static constexpr int kPieces = 8;
     static constexpr int kAges = 20;
-    // Only the field view is ever written.
+    // Only the field view is ever written: 800 wide, down to the map
+    // layer's view bottom (448, or 600 while the chat window is not open).
     static constexpr int kViewWidth = 800;
-    static constexpr int kViewHeight = 448;
 
     struct Point {
         int32_t x = 0;
@@ -39,8 +39,10 @@ public:
 
 private:
     // The 8 pieces of one segment with the pass's brush (0 core, 1 halo);
-    // (bx, by) is the segment's end and (ox, oy) the world-to-screen shift.
-    void DrawSegment(uint8_t* dst, const Segment& s, int bx, int by, int ox, int oy, int pass, int age) const;
+    // (bx, by) is the segment's end and (ox, oy) the world-to-screen shift;
+    // rows from viewBottom on are not written.
+    void DrawSegment(uint8_t* dst, const Segment& s, int bx, int by, int ox, int oy, int pass, int age,
+                     int viewBottom) const;
 
     int32_t m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;
     int32_t m_colourSet = 0;

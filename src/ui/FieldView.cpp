@@ -1,6 +1,13 @@
 #include "ui/FieldView.h"
 
+#include "ui/WidgetContainer.h"
+#include "windows/DaradirUzedo.h"
+
 int32_t g_fieldViewRight = 800;
+
+namespace {
+constexpr int32_t kChatWindow = 2;
+}  // namespace
 
 int GetFieldViewRight()
 {
@@ -16,4 +23,11 @@ void LowerFieldViewRight(int x)
 {
     if (g_fieldViewRight > x)
         g_fieldViewRight = x;
+}
+
+int GetFieldViewBottom()
+{
+    CDaradirUzedo* ui = g_layerHolder.GetLayer();
+    const CWidget* chat = ui ? ui->GetRootContainer()->FindChild(kChatWindow) : nullptr;
+    return !chat || chat->GetState() == CWidget::kOpen ? kFieldBottomUnderChat : kFieldBottomFull;
 }

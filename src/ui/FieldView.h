@@ -1,12 +1,22 @@
-// The right edge of the visible field: the in-game UI sets it to 800 at the
+// The visible field. Its right edge: the in-game UI sets it to 800 at the
 // start of its frame and every side panel it draws lowers it to the panel's
-// left edge; the map layer and the object-layer frame clip the field to it.
+// left edge. Its bottom edge: the chat window's top while that window stands
+// open, the screen's bottom while it is closed or sliding. The map layer,
+// the object-layer frame and the colony ground clip the field to both.
 #pragma once
 #include <cstdint>
 
 extern int32_t g_fieldViewRight;
 
+// The chat window's top when open; the screen's bottom.
+constexpr int kFieldBottomUnderChat = 448;
+constexpr int kFieldBottomFull = 600;
+
 int GetFieldViewRight();
 void SetFieldViewRight(int right);
 // Lowers the edge to x when x is smaller.
 void LowerFieldViewRight(int x);
+// 448 while the chat window (2) is open, and before the windows exist (it
+// opens with them); 600 while it is closed, closing or opening, so that no
+// row of the screen is left unpainted under or above it.
+int GetFieldViewBottom();

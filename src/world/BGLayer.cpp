@@ -471,9 +471,10 @@ int CBGLayer::Draw()
         return 0;
     uint8_t* bits = m_pSurfaceOwner ? m_pSurfaceOwner->GetBits() : nullptr;
     m_clipRight = GetFieldViewRight();
-    SetViewRect(m_clipLeft, m_clipTop, m_clipRight, kViewBottom);
+    m_clipBottom = GetFieldViewBottom();
+    SetViewRect(m_clipLeft, m_clipTop, m_clipRight, m_clipBottom);
     if (m_pObjLayer)
-        m_pObjLayer->SetViewRect(m_clipLeft, m_clipTop, m_clipRight, kViewBottom);
+        m_pObjLayer->SetViewRect(m_clipLeft, m_clipTop, m_clipRight, m_clipBottom);
     if (g_pTextLayer && bits) {
         g_pTextLayer->SetTarget(bits, kScreenWidth, kScreenHeight);
         g_pTextLayer->SetColor(0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/CommandRing.h"
 #include "app/QuillonView.h"
 #include "colony/SimBuildingTable.h"
 #include "colony/SimColony.h"
@@ -15,6 +16,7 @@
 #include "fixtures/ColonySprites.h"
 #include "fixtures/IntroArchive.h"
 #include "fixtures/TestArchive.h"
+#include "fixtures/WidgetSprites.h"
 #include "net/MySocket.h"
 #include "support/FakeServer.h"
 #include "support/Harness.h"
@@ -32,6 +34,8 @@ CArchiveBuilder ClientArchive()
     CArchiveBuilder b = CIntroArchive::Game();
     CColonySprites::AddTo(b);
     CColonySprites::AddScreenTo(b);
+    // The chat window's picture, so that it slides.
+    b.Add("ChatWin.slr", CWidgetSprites::File(1, 800, 152, 9));
     return b;
 }
 
@@ -143,4 +147,41 @@ TEST_F(ColonyClient, PickPlaceAndDemolishThroughTheHeadquartersPanel)
     for (CSimMapObject* o : g_simColony)
         EXPECT_NE(o->m_type, kSimEmptyBase);
     EXPECT_EQ(g_simCursor.GetMode(), CSimCursor::kPick);
+}
+
+// The chat window closed in colony mode (a script's command 2): the
+// colony's ground reaches the screen's bottom, its view 600 rows high, and
+// shows where the window stood; opened again, the view is 448 high again.
+TEST_F(ColonyClient, WithTheChatWindowClosedTheGroundReachesTheScreensBottom)
+{
+    constexpr int kChat = 2;
+    h.MouseMove(400, 100);
+    view->ToggleColonyMode();
+    ASSERT_EQ(g_colonyMode, 1u);
+    g_simColony.Clear();
+    h.RunForMs(500);
+    ASSERT_EQ(std::pair(g_simTerrain.m_cameraX, g_simTerrain.m_cameraY), std::pair(600, 600));
+    EXPECT_EQ(g_simTerrain.MapToScreen(0, 0), (ScreenPoint{400, 224}));
+
+    g_commandRing.Push(kChat);
+    ASSERT_TRUE(h.RunUntil([&] { return Win(kChat)->GetState() == CWidget::kClosed; }, 50000));
+    h.RunForMs(200);
+    EXPECT_EQ(g_simTerrain.MapToScreen(0, 0), (ScreenPoint{400, 300}));
+    EXPECT_EQ(g_simTerrain.ScreenToMap(400, 300), (ScreenPoint{0, 0}));
+    // Screen (x, y) shows ground (x + 200, y + 300).
+    const plat::PresentRecord& shown = h.Platform().video.lastPresent;
+    int ground = 0;
+    for (int y = 448; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const int gx = x + 200, gy = y + 300;
+            ground += shown.pixels[static_cast<size_t>(y * 800 + x)] ==
+                      CColonySprites::TileColour(gy / CSimTerrain::kTileSize * CSimTerrain::kTilesPerSide +
+                                                 gx / CSimTerrain::kTileSize);
+        }
+    EXPECT_EQ(ground, 152 * 800);
+
+    g_commandRing.Push(kChat);
+    ASSERT_TRUE(h.RunUntil([&] { return Win(kChat)->GetState() == CWidget::kOpen; }, 50000));
+    h.RunForMs(200);
+    EXPECT_EQ(g_simTerrain.MapToScreen(0, 0), (ScreenPoint{400, 224}));
 }

@@ -49,7 +49,7 @@ void Stage(std::vector<uint8_t>& screen)
 // then the core, each live segment's pieces walked from their first point
 // (left out) to their last, the brush written where it lies in the view.
 void ReferenceBolt(const CLightningEffect& bolt, int step, int ox, int oy, int x1, int y1, int colourSet,
-                   int blendIndex, std::vector<uint8_t>& dst)
+                   int blendIndex, int bottom, std::vector<uint8_t>& dst)
 {
     static constexpr int kLevels[3] = {1, 3, 5};
     const int n = bolt.GetSegmentCount();
@@ -62,7 +62,7 @@ void ReferenceBolt(const CLightningEffect& bolt, int step, int ox, int oy, int x
             const CLightningEffect::Point a = bolt.GetPoint(i);
             const CLightningEffect::Point e = i + 1 < n ? bolt.GetPoint(i + 1) : CLightningEffect::Point{x1, y1};
             if (std::max(a.x, e.x) + ox < 0 || std::max(a.y, e.y) + oy < 0 || std::min(a.x, e.x) + ox >= 800 ||
-                std::min(a.y, e.y) + oy >= 448)
+                std::min(a.y, e.y) + oy >= bottom)
                 continue;
             const int c = CLightningEffect::Colour(colourSet, age, pass);
             auto brush = [&](int x, int y) {
@@ -71,7 +71,7 @@ void ReferenceBolt(const CLightningEffect& bolt, int step, int ox, int oy, int x
                         if ((pass == 1) == (bx == 0 && by == 0))
                             continue;
                         const int px = x + bx, py = y + by;
-                        if (px < 0 || px >= 800 || py < 0 || py >= 448)
+                        if (px < 0 || px >= 800 || py < 0 || py >= bottom)
                             continue;
                         uint8_t& p = dst[static_cast<size_t>(py * 800 + px)];
                         if (age >= 13)
@@ -150,6 +150,10 @@ TEST(EffectFrames, BoltsAreDrawnPixelForPixelByTheRuleOnAndOffTheView)
     std::vector<uint8_t> want(b.screen.size());
     for (int trial = 0; trial < 60; ++trial) {
         SCOPED_TRACE(trial);
+        // The view down to the chat window's top, or, with the window not
+        // open, to the screen's bottom.
+        const int bottom = trial % 2 ? 600 : 448;
+        b.Ground().SetViewRect(0, 0, 800, bottom);
         // Ends anywhere from well off the view's left and top to beyond its
         // right and bottom.
         const int x0 = wx - 60 + plat::Rand() % 920, y0 = wy - 60 + plat::Rand() % 620;
@@ -163,7 +167,7 @@ TEST(EffectFrames, BoltsAreDrawnPixelForPixelByTheRuleOnAndOffTheView)
             ASSERT_LT(step, 40);
             Stage(b.screen);
             Stage(want);
-            ReferenceBolt(*bolt, step, sx - x0, sy - y0, x1, y1, colourSet, blend, want);
+            ReferenceBolt(*bolt, step, sx - x0, sy - y0, x1, y1, colourSet, blend, bottom, want);
             bolt->Draw(b.screen.data());
             ASSERT_TRUE(want == b.screen) << "step " << step;
         }

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "app/QuillonView.h"
@@ -21,6 +23,7 @@
 #include "ui/SliderWidget.h"
 #include "ui/WidgetContainer.h"
 #include "windows/DaradirUzedo.h"
+#include "world/BGLayer.h"
 #include "world/Character.h"
 #include "world/ObjLayer.h"
 
@@ -309,4 +312,96 @@ TEST(SampleWorldReadability, WhispersAndDamageNumbersStandOutFromWhatLiesUnderTh
     EXPECT_GT(seen[kMyLoss] + seen[kMiss], 0);
     for (const auto& [colour, contrast] : worst)
         EXPECT_GE(contrast, 3.5) << "colour " << int{colour} << ", seen " << seen[colour] << " times";
+}
+
+// A game master's F2 sends the chat window down off the screen, and the
+// field then reaches the screen's bottom: once the window has gone no row
+// of 448..599 in any presented frame is a row of its picture, a click there
+// walks, and those rows show the ground moving as the character walks. F2
+// brings the window back over them, and a click on it walks no more.
+TEST(SampleWorldReadability, AGameMastersClosedChatWindowLeavesTheField)
+{
+    constexpr uint8_t kF2 = 60;
+    constexpr int kChat = 2, kPanelTop = kChatTop - 29, kBottom = 600;
+    // Left of the gauges, which are drawn in place while the window slides.
+    constexpr size_t kRowPart = 590;
+    CSampleTown town;
+    ASSERT_TRUE(town.LogIn(true));
+    plat::CHeadlessVideo& video = town.h.Platform().video;
+    const plat::PresentRecord& shown = video.lastPresent;
+    town.h.MouseMove(400, 120);
+    town.h.RunForMs(400);
+    CCharacter* me = g_pView->m_pObjLayer->GetMyCharacter();
+    auto cell = [me] { return std::pair(me->GetTileX(), me->GetTileY()); };
+
+    // The open window's picture, its panel above it with it.
+    auto row = [](const std::vector<uint8_t>& px, int y) {
+        const auto at = px.begin() + static_cast<long>(y) * 800;
+        return std::vector<uint8_t>(at, at + static_cast<long>(kRowPart));
+    };
+    std::set<std::vector<uint8_t>> chatRows;
+    for (int y = kPanelTop; y < kBottom; ++y)
+        chatRows.insert(row(shown.pixels, y));
+    auto chatRowsShown = [&] {
+        int n = 0;
+        for (int y = kChatTop; y < kBottom; ++y)
+            n += static_cast<int>(chatRows.count(row(shown.pixels, y)));
+        return n;
+    };
+    std::vector<uint8_t> band;
+    auto bandChanged = [&] {
+        int n = 0;
+        for (size_t i = kChatTop * 800; i < kBottom * 800; ++i)
+            n += shown.pixels[i] != band[i - kChatTop * 800];
+        return n;
+    };
+    // Runs until pred, noting for each presented frame how many rows of the
+    // window's picture it shows, as the window slides or once it is closed.
+    std::vector<int> sliding, closed;
+    auto watch = [&](const std::function<bool()>& pred) {
+        uint64_t seen = video.presents;
+        return town.h.RunUntil([&] {
+            if (video.presents != seen) {
+                seen = video.presents;
+                (CSampleTown::Win(kChat)->GetState() == CWidget::kClosed ? closed : sliding).push_back(chatRowsShown());
+            }
+            return pred();
+        });
+    };
+
+    const auto home = cell();
+    town.ClickAt(300, 520);
+    town.h.RunForMs(1000);
+    EXPECT_EQ(cell(), home) << "the open window takes the click";
+
+    town.h.KeyDown(kF2);
+    town.h.RunForMs(40);
+    town.h.KeyUp(kF2);
+    ASSERT_TRUE(watch([&] { return closed.size() >= 30; }));
+    ASSERT_FALSE(sliding.empty());
+    EXPECT_GT(*std::max_element(sliding.begin(), sliding.end()), 100) << "the window is seen going";
+    EXPECT_EQ(*std::max_element(closed.begin(), closed.end()), 0) << "and once gone, seen no more";
+
+    // A click under where the window was walks there; the rows follow the
+    // ground.
+    band.assign(shown.pixels.begin() + kChatTop * 800, shown.pixels.end());
+    int tx = 0, ty = 0;
+    g_pView->m_pBGLayer->ScreenToTile(300, 520, tx, ty);
+    closed.clear();
+    town.ClickAt(300, 520);
+    ASSERT_TRUE(watch([&] { return cell() == std::pair(tx, ty); }));
+    town.h.RunForMs(500);
+    EXPECT_GT(bandChanged(), (kBottom - kChatTop) * 800 / 4);
+    ASSERT_FALSE(closed.empty());
+    EXPECT_EQ(*std::max_element(closed.begin(), closed.end()), 0);
+
+    town.h.MouseMove(400, 120);
+    town.Key(kF2);
+    ASSERT_TRUE(town.Opens(kChat));
+    town.h.RunForMs(400);
+    EXPECT_GT(chatRowsShown(), 100) << "the window is back";
+    const auto there = cell();
+    town.ClickAt(500, 520);
+    town.h.RunForMs(1000);
+    EXPECT_EQ(cell(), there) << "the open window takes the click";
 }
