@@ -30,6 +30,7 @@
 #include "intro/IntroLayer.h"
 #include "platform/Settings.h"
 #include "rules/CalcData.h"
+#include "rules/ItemData.h"
 #include "support/ClientProcess.h"
 #include "demoserver/DemoServer.h"
 #include "support/Harness.h"
@@ -391,4 +392,22 @@ TEST(SampleWorldStages, EveryStageLoadsWithItsWaysOnOpenGround)
             }
     }
     EXPECT_TRUE(h.Boxes().empty());
+}
+
+// A dealer buys every item of the sample world back for half its price, as
+// the client reckons it from the item's record.
+TEST(SampleWorldItems, EveryItemSellsForHalfItsPrice)
+{
+    CTestArchive archive(CSampleWorld::Builder(), false);
+    CHarness h{5000};
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.RunUntil([] { return g_firstFrameDone != 0; }));
+    int priced = 0;
+    for (int id = 1; g_pView->m_pObjLayer->GetItemEntry(id); ++id) {
+        if (g_itemData.GetPrice(id) == 0)
+            continue;  // "Nothing" between the ids
+        ++priced;
+        EXPECT_EQ(g_itemData.GetSellPrice(id) * 2, g_itemData.GetPrice(id)) << g_itemData.GetName(id);
+    }
+    EXPECT_EQ(priced, 12);
 }
