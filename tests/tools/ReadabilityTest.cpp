@@ -269,7 +269,8 @@ TEST(SampleWorldReadability, EveryKeyTheHelpNamesOpensWhatItSays)
     ASSERT_NE(help, nullptr);
     // (ctrl, key, what it opens)
     std::vector<std::tuple<bool, std::string, std::string>> named;
-    const std::pair<int, int> topics[] = {{31, 285}, {94, 285}, {157, 285}, {31, 313}, {94, 313}, {157, 313}, {31, 341}};
+    const std::pair<int, int> topics[] = {{31, 285},  {94, 285},  {157, 285}, {31, 313},
+                                          {94, 313}, {157, 313}, {31, 341}};
     for (const auto& [x, y] : topics) {
         town.ClickAt(help->GetPos()->x + x + 20, y + 12);
         town.h.RunForMs(200);
