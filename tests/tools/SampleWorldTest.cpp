@@ -1,13 +1,15 @@
 // The sample world: its generator writes the same bytes on every run and
-// the real binary starts on the generator's file (PlayThroughTest plays it);
-// a new character is made on it; every stage loads, its ways on open ground.
+// the real binary starts on the generator's file (PlayThroughTest plays it),
+// with scripts/run's update of its settings keeping what the client saved;
+// a new character is made on it; every stage loads, its ways on open ground;
+// every item sells for half its price.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
