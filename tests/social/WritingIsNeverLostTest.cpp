@@ -254,7 +254,8 @@ TEST_F(WritingIsNeverLost, APostOrMailBegunBeforeItsConnectionWasOpenedAgainGoes
     ClickAt(kWriteX, kButtonY);
     const int m = Dlg::kTemplateMail;
     ASSERT_NE(Forms().Shown(m), nullptr);
-    Fill(m, {{Dlg::kIdRecipients, "arin"}, {Dlg::kIdTitle, "Noon"}, {Dlg::kIdBody, "At the well."}});
+    // To the hero himself, so that his list shows it.
+    Fill(m, {{Dlg::kIdRecipients, "Hero"}, {Dlg::kIdTitle, "Noon"}, {Dlg::kIdBody, "At the well."}});
     Settle();
     Chord({kCtrl, kM});
     Settle();
@@ -263,7 +264,7 @@ TEST_F(WritingIsNeverLost, APostOrMailBegunBeforeItsConnectionWasOpenedAgainGoes
     EXPECT_EQ(Forms().Shown(m), nullptr);
     ASSERT_EQ(mail.Sessions().size(), 2u);
     EXPECT_EQ(mail.Sessions()[0], "Hero\nW\n");
-    EXPECT_EQ(mail.Sessions()[1], "Hero\nW\n" + MailUpload("gm1", "arin", "Noon", "At the well.") + "Z\nZ\n");
+    EXPECT_EQ(mail.Sessions()[1], "Hero\nW\n" + MailUpload("gm1", "Hero", "Noon", "At the well.") + "Z\nZ\n");
     EXPECT_EQ(mail.Uploads(), 1);
     char row[160];
     std::snprintf(row, sizeof row, "%5d  %-17s  %s  %5d   %s", 2, "Hero", "2026-03-01", 1, "Noon");

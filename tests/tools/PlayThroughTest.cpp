@@ -343,7 +343,7 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
     ReadFirstRow(board, "18", "Hello from Cora.");
 
     // The mail (Ctrl+M): the write button, the desktop form typed and sent;
-    // the mail server keeps it.
+    // the mail server takes it for Andrew.
     Chord({kCtrl, kM});
     ASSERT_TRUE(Opens(54));
     h.RunForMs(1000);
@@ -378,8 +378,8 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
         ASSERT_GE(asked.size(), 2u);
         EXPECT_EQ(std::vector<std::string>(asked.end() - 2, asked.end()), (std::vector<std::string>{"W", "Z"}));
     }
-    // The list comes again with the new mail on top; it reads back.
-    ReadFirstRow(mail, "2", "The long sword was worth every juno.");
+    // The list comes again: the hero's own box, the welcome on top.
+    ReadFirstRow(mail, "1", "Welcome to the sample town.");
     ClickAt(96 + 420 + 30, 76 + 370 + 12);
     h.RunForMs(1000);
 
@@ -577,4 +577,73 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
     EXPECT_EQ(missing, std::set<std::string>{}) << "every entry the client asked for is there";
     EXPECT_TRUE(h.Boxes().empty());
     EXPECT_EQ(game.Dropped(), 0);
+}
+
+// The mail server keeps a box for each character. The hero's mail to SAGE
+// (in capitals) and to a name that has no box goes into Sage's box and not
+// the hero's, where the postmaster's note names the other; Sage, played
+// next on the same mail server, finds the hero's mail over the welcome and
+// reads it.
+TEST(SampleWorldMail, AMailGoesIntoItsRecipientsBoxAndNotTheSenders)
+{
+    constexpr int kListX = 96, kListY = 76, kRowColour = 162;
+    CDemoBoardServer mail(CDemoBoardServer::Kind::Mail);
+    ASSERT_TRUE(mail.Listening());
+    // The list's row of a mail, and whether the open list shows it in place.
+    auto shows = [](CSampleTown& town, int place, int number, const char* from, const char* date, int lines,
+                    const std::string& title) {
+        char row[160];
+        std::snprintf(row, sizeof row, "%5d  %-17s  %s  %5d   %s", number, from, date, lines, title.c_str());
+        return town.Shown(row, kListX + 15, kListY + 62 + 19 * place, kRowColour) == 1.0;
+    };
+    auto openMailbox = [](CSampleTown& town) {
+        town.Chord({kCtrl, kM});
+        const bool opened = town.Opens(54);
+        town.h.MouseMove(780, 590);
+        town.h.RunForMs(1000);
+        return opened;
+    };
+    const std::string body = "The long sword was worth every juno.";
+    {
+        // Each client's loop pumps the server.
+        CSampleTown hero;
+        mail.Register();
+        CSampleTown::UseBoardServers(1, mail.Port());
+        ASSERT_TRUE(hero.LogIn(true));
+        ASSERT_TRUE(openMailbox(hero));
+        EXPECT_TRUE(shows(hero, 0, 1, "Warden", "2026-02-28", 2, "Welcome"));
+        hero.ClickAt(kListX + 390, kListY + 382);
+        plat::CScriptedFormDialogs& forms = hero.h.Platform().forms;
+        const int form = CMailWriteDlg::kTemplateMailEnglish;
+        ASSERT_NE(forms.Shown(form), nullptr);
+        forms.Type(form, CMailWriteDlg::kIdRecipients, "SAGE Nobody");
+        forms.Type(form, CMailWriteDlg::kIdTitle, "From the town");
+        forms.Type(form, CMailWriteDlg::kIdBody, body);
+        forms.Press(form, CMailWriteDlg::kIdSend);
+        hero.h.MouseMove(780, 590);
+        hero.h.RunForMs(1600);
+        EXPECT_EQ(mail.Uploads(), 1);
+        EXPECT_TRUE(shows(hero, 0, 2, "Postmaster", "2026-03-01", 2, "Not delivered: From the town"));
+        EXPECT_TRUE(shows(hero, 1, 1, "Warden", "2026-02-28", 2, "Welcome"));
+        hero.DoubleClickAt(kListX + 100, kListY + 65);
+        hero.h.MouseMove(780, 590);
+        hero.h.RunForMs(1000);
+        EXPECT_EQ(hero.Shown("No mailbox here is named Nobody.", 94 + 25, 76 + 117, 60), 1.0);
+        EXPECT_TRUE(hero.h.Boxes().empty());
+    }
+    CSampleTown sage;
+    mail.Register();
+    CSampleTown::UseBoardServers(1, mail.Port());
+    ASSERT_TRUE(sage.ToCharacterScreen(true));
+    ASSERT_TRUE(sage.Play(3));
+    ASSERT_TRUE(openMailbox(sage));
+    EXPECT_EQ(mail.Requests().back(), "Sage");
+    EXPECT_TRUE(shows(sage, 0, 2, "Hero", "2026-03-01", 1, "From the town"));
+    EXPECT_TRUE(shows(sage, 1, 1, "Warden", "2026-02-28", 2, "Welcome"));
+    sage.DoubleClickAt(kListX + 100, kListY + 65);
+    sage.h.MouseMove(780, 590);
+    sage.h.RunForMs(1000);
+    EXPECT_EQ(mail.Requests().back(), "2");
+    EXPECT_EQ(sage.Shown(body, 94 + 25, 76 + 117, 60), 1.0);
+    EXPECT_TRUE(sage.h.Boxes().empty());
 }

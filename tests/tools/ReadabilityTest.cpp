@@ -1,17 +1,21 @@
 // The sample world read as a new user reads it, in the presented frames,
 // palette and all: the texts the client writes in colours of its own (a
-// whisper's answer in the chat window, the damage numbers and the misses
-// over the battle's shaded ground) stand out from what lies under them; a
+// whisper's answer in the chat window, an NPC's lines over the town's
+// ground, the damage numbers and the misses over the battle's shaded
+// ground) stand out from what lies under them; a
 // disabled button's lettering is greyed out; the option page holds the
 // controls the client puts on it; the cell display ends inside the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/QuillonView.h"
@@ -20,9 +24,13 @@
 #include "social/BoardListWin.h"
 #include "support/SampleTown.h"
 #include "tools/MonsterBattle.h"
+#include "ui/ListWidgetEx.h"
+#include "ui/ScrollBarWidget.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetContainer.h"
 #include "windows/DaradirUzedo.h"
+#include "windows/HelpWin.h"
+#include "windows/MarketWin.h"
 #include "world/BGLayer.h"
 #include "world/Character.h"
 #include "world/ObjLayer.h"
@@ -31,9 +39,9 @@ namespace {
 
 constexpr uint8_t kShift = 42, k1 = 2, kEnter = 28, kSpace = 57, kCtrl = 29, kY = 21;
 constexpr uint8_t kA = 30, kN = 49, kD = 32, kR = 19, kE = 18, kW = 17, kH = 35, kI = 23;
-// The client's colours: a whisper from another, another creature's loss,
-// my own loss and a miss.
-constexpr uint8_t kWhisper = 222, kLoss = 233, kMyLoss = 20, kMiss = 60;
+// The client's colours: a whisper from another, an NPC's line, another
+// creature's loss, my own loss and a miss.
+constexpr uint8_t kWhisper = 222, kNpcLine = 197, kLoss = 233, kMyLoss = 20, kMiss = 60;
 // The field above the chat window, right of the battle bar; the chat
 // window's lines.
 constexpr int kFieldLeft = 110, kFieldBottom = 418, kChatTop = 448;
@@ -54,8 +62,14 @@ double Ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a,
 
 // The contrast ratio between the letters of one colour inside the box and
 // the middle of what lies around them (the rest of the letters' box and a
-// pixel round it); 0 when the box holds no letters of it.
-double InkContrast(const plat::PresentRecord& shown, uint8_t colour, int left, int top, int right, int bottom)
+// pixel round it), and that middle's colour; 0 when the box holds no
+// letters of it.
+struct Ink {
+    double contrast = 0;
+    uint8_t ground = 0;
+};
+
+Ink InkOn(const plat::PresentRecord& shown, uint8_t colour, int left, int top, int right, int bottom)
 {
     int x0 = right, y0 = bottom, x1 = -1, y1 = -1, ink = 0;
     for (int y = top; y < bottom; ++y)
@@ -65,14 +79,20 @@ double InkContrast(const plat::PresentRecord& shown, uint8_t colour, int left, i
                 ++ink;
             }
     if (ink < 10)
-        return 0;
-    std::vector<double> ground;
+        return {};
+    std::vector<std::pair<double, uint8_t>> ground;
     for (int y = std::max(y0 - 1, 0); y <= std::min(y1 + 1, 599); ++y)
         for (int x = std::max(x0 - 1, 0); x <= std::min(x1 + 1, 799); ++x)
             if (const uint8_t c = shown.pixels[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)]; c != colour)
-                ground.push_back(Luminance(shown, c));
+                ground.emplace_back(Luminance(shown, c), c);
     std::nth_element(ground.begin(), ground.begin() + static_cast<long>(ground.size() / 2), ground.end());
-    return Ratio(Luminance(shown, colour), ground[ground.size() / 2]);
+    const auto& middle = ground[ground.size() / 2];
+    return {Ratio(Luminance(shown, colour), middle.first), middle.second};
+}
+
+double InkContrast(const plat::PresentRecord& shown, uint8_t colour, int left, int top, int right, int bottom)
+{
+    return InkOn(shown, colour, left, top, right, bottom).contrast;
 }
 
 double Contrast(const plat::PresentRecord& shown, uint8_t a, uint8_t b)
@@ -225,6 +245,117 @@ TEST(SampleWorldReadability, TheOptionsPageHoldsItsControls)
     held(shown, Box{at.x - 48, at.y - 24, at.x, at.y + 48}, 6, "the stage effects' box");
 }
 
+// F1's help, page by page through its seven topic buttons: every line that
+// names a key ("Ctrl+V: the inventory.") names one that opens what it says.
+TEST(SampleWorldReadability, EveryKeyTheHelpNamesOpensWhatItSays)
+{
+    constexpr uint8_t kF1 = 59, kEscape = 1;
+    const std::map<std::string, int32_t> windows = {{"the inventory", 9}, {"status", 6},       {"abilities", 8},
+                                                    {"the game menu", 35}, {"this help", 10}, {"the big chat", 3}};
+    // Set-1 scan codes of the letters and the function keys.
+    auto scanOf = [](const std::string& key) -> int {
+        const std::string rows[3] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+        const int first[3] = {16, 30, 44};
+        if (key.size() == 1)
+            for (int r = 0; r < 3; ++r)
+                if (const size_t at = rows[r].find(key); at != std::string::npos)
+                    return first[r] + static_cast<int>(at);
+        if (key.size() == 2 && key[0] == 'F' && key[1] >= '1' && key[1] <= '9')
+            return 58 + (key[1] - '0');
+        return -1;
+    };
+    CSampleTown town;
+    ASSERT_TRUE(town.LogIn(false));
+    town.Key(kF1);
+    ASSERT_TRUE(town.Opens(CHelpWin::kId));
+    auto* help = dynamic_cast<CHelpWin*>(CSampleTown::Win(CHelpWin::kId));
+    ASSERT_NE(help, nullptr);
+    // (ctrl, key, what it opens)
+    std::vector<std::tuple<bool, std::string, std::string>> named;
+    const std::pair<int, int> topics[] = {{31, 285},  {94, 285},  {157, 285}, {31, 313},
+                                          {94, 313}, {157, 313}, {31, 341}};
+    for (const auto& [x, y] : topics) {
+        town.ClickAt(help->GetPos()->x + x + 20, y + 12);
+        town.h.RunForMs(200);
+        const CListWidgetEx* list = help->GetList();
+        for (int i = 0; i < list->GetRowCount(); ++i) {
+            std::string line = list->GetRow(i).text;
+            line = line.substr(0, line.find('\n'));
+            const size_t colon = line.find(": ");
+            const bool ctrl = line.rfind("Ctrl+", 0) == 0;
+            const std::string key = line.substr(ctrl ? 5 : 0, colon - (ctrl ? 5 : 0));
+            if (colon == std::string::npos || scanOf(key) < 0)
+                continue;
+            named.emplace_back(ctrl, key, line.substr(colon + 2, line.find('.') - colon - 2));
+        }
+    }
+    ASSERT_EQ(named.size(), windows.size());
+    for (const auto& [ctrl, key, what] : named) {
+        SCOPED_TRACE(key + ": " + what);
+        ASSERT_EQ(windows.count(what), 1u);
+        const int32_t id = windows.at(what);
+        if (CSampleTown::Win(id)->GetState() != CWidget::kClosed) {
+            town.Key(kEscape);
+            town.h.RunUntil([&] { return CSampleTown::Win(id)->GetState() == CWidget::kClosed; }, 20000);
+        }
+        if (ctrl)
+            town.Chord({29, static_cast<uint8_t>(scanOf(key))});
+        else
+            town.Key(static_cast<uint8_t>(scanOf(key)));
+        EXPECT_TRUE(town.Opens(id));
+    }
+}
+
+// The merchant's market (his ITEMS): each control the client puts on it
+// (the column buttons, BUY, SELL, EXIT, the scroll bar's arrows and its
+// thumb, at the top of its track) lies inside its picture, and none over
+// another.
+TEST(SampleWorldReadability, TheMarketHoldsItsControlsApart)
+{
+    CSampleTown town;
+    ASSERT_TRUE(town.LogIn(false));
+    ASSERT_TRUE(town.ClickNpcAt(179, 292));
+    ASSERT_TRUE(town.Opens(102));
+    town.h.RunForMs(200);
+    town.ClickAt(240 + 47 + 20, 123 + 85 + 10);
+    ASSERT_TRUE(town.Opens(CMarketWin::kId));
+    Park(town);
+
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    auto boxOf = [](const CWidget* w) {
+        const CPoint* at = w->GetPos();
+        return Box{at->x, at->y, at->x + w->GetSprite()->GetWidth(), at->y + w->GetSprite()->GetHeight()};
+    };
+    auto* market = dynamic_cast<CWidgetContainer*>(CSampleTown::Win(CMarketWin::kId));
+    ASSERT_NE(market, nullptr);
+    const Box window = boxOf(market);
+    std::vector<std::pair<Box, std::string>> controls;
+    for (int i = 0; i < market->GetChildCount(); ++i) {
+        const CWidget* child = market->GetChild(i);
+        if (child->GetSprite()->GetWidth() == 0)
+            continue;  // the list draws no picture of its own
+        controls.emplace_back(boxOf(child), "child " + std::to_string(i));
+        if (const auto* bar = dynamic_cast<const CScrollBarWidget*>(child)) {
+            controls.emplace_back(boxOf(bar->GetUpArrow()), "the up arrow");
+            controls.emplace_back(boxOf(bar->GetDownArrow()), "the down arrow");
+        }
+    }
+    ASSERT_EQ(controls.size(), 10u) << "four column buttons, three buttons, the thumb and two arrows";
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const auto& [a, what] = controls[i];
+        EXPECT_TRUE(a.x0 >= window.x0 && a.y0 >= window.y0 && a.x1 <= window.x1 && a.y1 <= window.y1)
+            << what << " at " << a.x0 - window.x0 << "," << a.y0 - window.y0 << ".." << a.x1 - window.x0 << ","
+            << a.y1 - window.y0 << " in " << window.x1 - window.x0 << " x " << window.y1 - window.y0;
+        for (size_t j = 0; j < i; ++j) {
+            const Box& b = controls[j].first;
+            EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+                << what << " over " << controls[j].second;
+        }
+    }
+}
+
 // The client ends its cell display, "<%3d,%3d>", 6 pixels a character from
 // the screen's right edge, in whichever style its text was left in: the
 // widest, "<511,511>", with or without the shadow, stays inside 800.
@@ -257,7 +388,7 @@ TEST(SampleWorldReadability, TheCellDisplayEndsInsideTheScreen)
     text->SetColor(style);
 }
 
-TEST(SampleWorldReadability, WhispersAndDamageNumbersStandOutFromWhatLiesUnderThem)
+TEST(SampleWorldReadability, WhispersNpcLinesAndDamageNumbersStandOutFromWhatLiesUnderThem)
 {
     CSampleTown town;
     ASSERT_TRUE(town.LogIn(false));
@@ -274,6 +405,33 @@ TEST(SampleWorldReadability, WhispersAndDamageNumbersStandOutFromWhatLiesUnderTh
                          kWhisper),
               1.0);
     EXPECT_GE(InkContrast(shown, kWhisper, 0, kChatTop, 590, 600), 4.5);
+
+    // The merchant's TALK: his lines go up the top of the field from (50,
+    // 110), 20 pixels apart, across the road's grey and the grass. Measured
+    // piece by piece along them while they go up, on either ground.
+    ASSERT_TRUE(town.ClickNpcAt(179, 292));
+    ASSERT_TRUE(town.Opens(102));
+    town.h.RunForMs(200);
+    town.ClickAt(240 + 181 + 20, 123 + 85 + 10);
+    std::map<std::string, std::pair<int, double>> onGround;  // times seen, worst contrast
+    for (int i = 0; i < 16; ++i) {
+        town.h.RunForMs(500);
+        for (int x = 0; x < 800; x += 60) {
+            const Ink ink = InkOn(shown, kNpcLine, x, 30, std::min(x + 60, 800), 130);
+            const uint8_t* rgb = &shown.palette[size_t{ink.ground} * 4];
+            const std::string ground = rgb[1] > rgb[0] + 40 && rgb[1] > rgb[2] + 40           ? "grass"
+                                       : std::abs(rgb[0] - rgb[1]) + std::abs(rgb[1] - rgb[2]) < 32 ? "stone"
+                                                                                                    : "";
+            if (ink.contrast == 0 || ground.empty())
+                continue;
+            auto& [seen, worst] = onGround[ground];
+            worst = ++seen == 1 ? ink.contrast : std::min(worst, ink.contrast);
+        }
+    }
+    for (const char* ground : {"grass", "stone"}) {
+        EXPECT_GT(onGround[ground].first, 5) << ground;
+        EXPECT_GE(onGround[ground].second, 4.5) << ground;
+    }
 
     // The slime fought by clicks; every damage number and miss on screen
     // is measured on the ground it crosses.

@@ -1,11 +1,15 @@
 // The sample world: its generator writes the same bytes on every run and
-// the real binary starts on the generator's file (PlayThroughTest plays it);
-// a new character is made on it; every stage loads, its ways on open ground.
+// the real binary starts on the generator's file (PlayThroughTest plays it),
+// with scripts/run's update of its settings keeping what the client saved;
+// a new character is made on it; every stage loads, its ways on open ground;
+// every item sells for half its price.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +32,7 @@
 #include "intro/IntroLayer.h"
 #include "platform/Settings.h"
 #include "rules/CalcData.h"
+#include "rules/ItemData.h"
 #include "support/ClientProcess.h"
 #include "demoserver/DemoServer.h"
 #include "support/Harness.h"
@@ -48,11 +53,9 @@ namespace {
 
 constexpr const char* kServerKey = "Software\\Brennix\\Quorvel\\Server";
 
-// The generator's exit status (-1 when it could not be run).
-int RunGenerator(const std::vector<std::string>& args)
+// A program's exit status (-1 when it could not be run).
+int RunProgram(std::vector<std::string> words)
 {
-    std::vector<std::string> words = {QUORVEL_SAMPLE_WORLD_TOOL};
-    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& w : words)
         argv.push_back(w.data());
@@ -68,6 +71,22 @@ int RunGenerator(const std::vector<std::string>& args)
     if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+int RunGenerator(const std::vector<std::string>& args)
+{
+    std::vector<std::string> words = {QUORVEL_SAMPLE_WORLD_TOOL};
+    words.insert(words.end(), args.begin(), args.end());
+    return RunProgram(words);
+}
+
+// scripts/run's update of a settings file: the demo server's host and its
+// three ports.
+int UpdateServerSettings(const std::string& file, uint16_t port, uint16_t board, uint16_t mail)
+{
+    return RunProgram({"/bin/bash", "-c", ". \"$0/scripts/lib/settings.sh\" && update_server_settings \"$@\"",
+                       QUORVEL_SOURCE_DIR, file, "127.0.0.1", std::to_string(port), std::to_string(board),
+                       std::to_string(mail)});
 }
 
 std::string ReadFile(const std::string& path)
@@ -128,16 +147,29 @@ TEST(SampleWorldGenerator, WritesTheSameBytesOnEveryRun)
     EXPECT_THROW(world.Nested().Add("Weapon01.bin", Bytes{}), std::invalid_argument);
 }
 
-// The real binary under SDL's invisible drivers on the generator's file:
-// the start-up checks pass, the demo server is reached and the client is
-// still up two seconds into the log-in screen.
+// The real binary under SDL's invisible drivers on the generator's file,
+// with a settings file that the client left from an earlier start (in a
+// window) and that scripts/run's update points at the demo server: the
+// start-up checks pass, the demo server is reached, the client is still up
+// two seconds into the log-in screen, and the window is still chosen.
 TEST(SampleWorldClient, RealClientStartsOnTheGeneratedFile)
 {
     CTempDir dir;
     ASSERT_EQ(RunGenerator({dir.Path()}), 0);
     CDemoServer server;
     ASSERT_TRUE(server.Listening());
-    WriteClientServerSettings(dir, server.Port());
+    const std::string settingsFile = dir.File("quorvel/settings.ini");
+    const std::pair<const char*, uint32_t> window[] = {{"Window_Position_FS", 0},    {"Window_Position_LEFT", 100},
+                                                       {"Window_Position_TOP", 80},  {"Window_Position_RIGHT", 899},
+                                                       {"Window_Position_BOTTOM", 679}};
+    {
+        plat::CFileSettings earlier(settingsFile);
+        for (const auto& [name, value] : window)
+            earlier.SetDword("Software\\Brennix\\Quorvel", name, value);
+        earlier.SetString(kServerKey, "Host", "192.0.2.1");
+        earlier.SetDword(kServerKey, "Port", 8020);
+    }
+    ASSERT_EQ(UpdateServerSettings(settingsFile, server.Port(), 1, 2), 0);
     const std::string errPath = dir.File("stderr.txt");
     const pid_t pid = SpawnClient(dir, errPath, true);
     ASSERT_GT(pid, 0);
@@ -168,6 +200,77 @@ TEST(SampleWorldClient, RealClientStartsOnTheGeneratedFile)
     EXPECT_NE(err.find("loading 102"), std::string::npos) << err;
     // A message box would have been written to the terminal too.
     EXPECT_EQ(err.find('['), std::string::npos) << err;
+    plat::CFileSettings after(settingsFile);
+    for (const auto& [name, value] : window)
+        EXPECT_EQ(after.GetDword("Software\\Brennix\\Quorvel", name), value) << name;
+    EXPECT_EQ(after.GetString(kServerKey, "Host"), "127.0.0.1");
+    EXPECT_EQ(after.GetDword(kServerKey, "Port"), server.Port());
+}
+
+// scripts/run's update of the sample world's settings file sets the demo
+// server's host and ports under the server key, where the client reads
+// them, and leaves every other line as it was, byte for byte: the file is
+// made when missing; a section or name in another case, a line ended by CR
+// LF, a comment, a second section of the same key, a name the client does
+// not know and a file that does not end its last line are taken as the
+// client takes them.
+TEST(SampleWorldRun, TheServerIsSetAndEveryOtherSettingKept)
+{
+    const std::string server = "[Software\\Brennix\\Quorvel\\Server]\n";
+    const std::string values = "Host=sz:127.0.0.1\nPort=dword:8100\nBoardPort=dword:8101\nMailPort=dword:8102\n";
+    const struct {
+        const char* what;
+        std::string before, after;
+    } cases[] = {
+        {"no file", "", server + values},
+        {"the client's own file",
+         "[Control Panel\\International]\nLocale=sz:00000412\n\n[Software\\Brennix\\Quorvel]\ndefault=dword:0\n"
+         "Window_Position_FS=dword:0\n\n" +
+             server + "Host=sz:10.1.2.3\nPort=dword:8020\n\n",
+         "[Control Panel\\International]\nLocale=sz:00000412\n\n[Software\\Brennix\\Quorvel]\ndefault=dword:0\n"
+         "Window_Position_FS=dword:0\n\n" +
+             server + values + "\n"},
+        {"written by hand",
+         "Port=dword:1\n[software\\brennix\\quorvel\\SERVER]\r\nBoardHost=sz:127.0.0.1\r\nPORT=dword:7\r\n; mine\n\n"
+         "[Software\\Brennix\\Quorvel]\nWindow_Position_FS=dword:0\n" +
+             server + "mailport=dword:9",
+         "Port=dword:1\n[software\\brennix\\quorvel\\SERVER]\r\nBoardHost=sz:127.0.0.1\r\nPORT=dword:8100\r\n"
+         "Host=sz:127.0.0.1\nBoardPort=dword:8101\nMailPort=dword:8102\n; mine\n\n"
+         "[Software\\Brennix\\Quorvel]\nWindow_Position_FS=dword:0\n" +
+             server + "mailport=dword:8102\n"},
+        {"no server key", "[Software\\Brennix\\Quorvel]\nWindow_Position_FS=dword:0",
+         "[Software\\Brennix\\Quorvel]\nWindow_Position_FS=dword:0\n\n" + server + values},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempDir dir;
+        const std::string file = dir.File("config/quorvel/settings.ini");
+        if (!c.before.empty()) {
+            ASSERT_EQ(mkdir(dir.File("config").c_str(), 0700), 0);
+            ASSERT_EQ(mkdir(dir.File("config/quorvel").c_str(), 0700), 0);
+            std::ofstream(file, std::ios::binary) << c.before;
+            chmod(file.c_str(), 0640);
+        }
+        ASSERT_EQ(UpdateServerSettings(file, 8100, 8101, 8102), 0);
+        EXPECT_EQ(ReadFile(file), c.after);
+        struct stat st = {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.before.empty() ? 0600u : 0640u);
+        int entries = 0;
+        if (DIR* d = opendir(dir.File("config/quorvel").c_str())) {
+            while (const dirent* e = readdir(d))
+                entries += e->d_name[0] != '.' ? 1 : 0;
+            closedir(d);
+        }
+        EXPECT_EQ(entries, 1) << "nothing left beside the file";
+
+        plat::CMemorySettings read;
+        read.Parse(c.after);
+        EXPECT_EQ(read.GetString(kServerKey, "Host"), "127.0.0.1");
+        EXPECT_EQ(read.GetDword(kServerKey, "Port"), 8100u);
+        EXPECT_EQ(read.GetDword(kServerKey, "BoardPort"), 8101u);
+        EXPECT_EQ(read.GetDword(kServerKey, "MailPort"), 8102u);
+    }
 }
 
 // A new character made on the demo server as a new user would: the empty
@@ -291,4 +394,22 @@ TEST(SampleWorldStages, EveryStageLoadsWithItsWaysOnOpenGround)
             }
     }
     EXPECT_TRUE(h.Boxes().empty());
+}
+
+// A dealer buys every item of the sample world back for half its price, as
+// the client reckons it from the item's record.
+TEST(SampleWorldItems, EveryItemSellsForHalfItsPrice)
+{
+    CTestArchive archive(CSampleWorld::Builder(), false);
+    CHarness h{5000};
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.RunUntil([] { return g_firstFrameDone != 0; }));
+    int priced = 0;
+    for (int id = 1; g_pView->m_pObjLayer->GetItemEntry(id); ++id) {
+        if (g_itemData.GetPrice(id) == 0)
+            continue;  // "Nothing" between the ids
+        ++priced;
+        EXPECT_EQ(g_itemData.GetSellPrice(id) * 2, g_itemData.GetPrice(id)) << g_itemData.GetName(id);
+    }
+    EXPECT_EQ(priced, 12);
 }

@@ -329,7 +329,7 @@ TEST_F(MarketClient, AllOfTwoHundredAndFiftyFiveWaresAreShownAndSold)
     ClickAt(kX + 174 + 10, kY + 42 + 8);
     ClickAt(kX + 435, kY + 320);
     h.RunForMs(300);
-    // 253 potions at 20, the helmet at 150, the axe at 450; the mail coat
+    // 253 potions at 10, the helmet at 150, the axe at 450; the mail coat
     // (400) would stand between them.
     auto rowY = [&](int i) { return kY + 93 + 5 + i * 14; };
     // Their names and prices; the rest of the line runs past the list.

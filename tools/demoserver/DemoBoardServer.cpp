@@ -18,6 +18,8 @@ constexpr size_t kPostHeader = 156, kMailHeader = 328;
 constexpr size_t kPostName = 8, kPostLogin = 25, kPostTitle = 68;
 constexpr size_t kMailName = 8, kMailLogin = 25, kMailTitle = 240;
 constexpr size_t kNameSize = 17, kLoginSize = 12, kTitleSize = 80;
+// A mail's ten recipients, a name field each.
+constexpr size_t kMailRecipients = 37, kRecipientSlots = 10;
 // The length of an upload is 4 decimal digits.
 constexpr size_t kLengthField = 4;
 // A request line is short; more without a line feed is no request.
@@ -48,6 +50,15 @@ std::string TextAt(const uint8_t* data, size_t offset, size_t n)
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A name as the mailboxes are kept by: its Latin letters in lower case.
+std::string Folded(std::string name)
+{
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
 }  // namespace
 
 CDemoBoardServer::CDemoBoardServer(Kind kind, uint16_t port) : m_kind(kind)
@@ -71,8 +82,9 @@ CDemoBoardServer::CDemoBoardServer(Kind kind, uint16_t port) : m_kind(kind)
                            "This town is a synthetic world for trying the client.\nWalk, read and write."});
     m_boards[2].push_back({1, "Bram", "town01", "2026-02-10", "The tower has no door",
                            "Walking round the tower I found no way in.\nIs that right?"});
-    m_mailbox.push_back({1, "Warden", "gm", "2026-02-28", "Welcome",
-                         "Welcome to the sample town.\nYour mail arrives here; write with the write button."});
+    if (m_kind == Kind::Mail)
+        for (const std::string& name : CDemoServer::CharacterNames())
+            OpenMailbox(name);
 }
 
 CDemoBoardServer::~CDemoBoardServer()
@@ -106,6 +118,7 @@ void CDemoBoardServer::Pump()
         m_in.clear();
         m_out.clear();
         m_board = -1;
+        m_owner.clear();
         m_named = false;
         m_filter = 0;
         m_page = 0;
@@ -198,9 +211,26 @@ void CDemoBoardServer::Serve()
 
 CDemoBoardServer::Board* CDemoBoardServer::Current()
 {
-    if (m_kind == Kind::Mail)
-        return &m_mailbox;
+    if (m_kind == Kind::Mail) {
+        const auto box = m_mailboxes.find(m_owner);
+        return box != m_mailboxes.end() ? &box->second : nullptr;
+    }
     return m_board >= 0 ? &m_boards[m_board] : nullptr;
+}
+
+CDemoBoardServer::Board* CDemoBoardServer::OpenMailbox(const std::string& owner)
+{
+    if (owner.empty() || owner.size() > kMaxOwner)
+        return nullptr;
+    const std::string key = Folded(owner);
+    if (const auto box = m_mailboxes.find(key); box != m_mailboxes.end())
+        return &box->second;
+    if (m_mailboxes.size() >= kMaxMailboxes)
+        return nullptr;
+    Board& box = m_mailboxes[key];
+    box.push_back({1, "Warden", "gm", "2026-02-28", "Welcome",
+                   "Welcome to the sample town.\nYour mail arrives here; write with the write button."});
+    return &box;
 }
 
 void CDemoBoardServer::Handle(const std::string& line)
@@ -215,6 +245,8 @@ void CDemoBoardServer::Handle(const std::string& line)
         for (int i = 0; i < 3; ++i)
             if (line == kBoardNames[i])
                 m_board = i;
+        if (m_kind == Kind::Mail && OpenMailbox(line))
+            m_owner = Folded(line);
         m_filter = 0;
         SendPage();
         return;
@@ -333,13 +365,50 @@ void CDemoBoardServer::TakeUpload(const uint8_t* upload, size_t size)
     e.title = TextAt(upload, mail ? kMailTitle : kPostTitle, kTitleSize);
     e.body = TextAt(upload, header, size - header);
     e.date = kToday;
-    e.number = 1;
-    for (const Entry& old : *board)
-        e.number = std::max(e.number, old.number + 1);
-    board->insert(board->begin(), e);
-    if (board->size() > kMaxEntries)
-        board->pop_back();
     ++m_uploads;
+    if (mail)
+        Deliver(e, upload);
+    else
+        Post(*board, e);
+}
+
+void CDemoBoardServer::Post(Board& box, Entry e)
+{
+    e.number = 1;
+    for (const Entry& old : box)
+        e.number = std::max(e.number, old.number + 1);
+    box.insert(box.begin(), e);
+    if (box.size() > kMaxEntries)
+        box.pop_back();
+}
+
+void CDemoBoardServer::Deliver(const Entry& mail, const uint8_t* header)
+{
+    std::vector<std::string> reached, unknown;
+    for (size_t i = 0; i < kRecipientSlots; ++i) {
+        const std::string to = TextAt(header, kMailRecipients + i * kNameSize, kNameSize);
+        if (to.empty() || std::find(reached.begin(), reached.end(), Folded(to)) != reached.end())
+            continue;
+        const auto box = m_mailboxes.find(Folded(to));
+        if (box == m_mailboxes.end()) {
+            auto same = [&to](const std::string& u) { return Folded(u) == Folded(to); };
+            if (std::none_of(unknown.begin(), unknown.end(), same))
+                unknown.push_back(to);
+            continue;
+        }
+        reached.push_back(box->first);
+        Post(box->second, mail);
+    }
+    Board* mine = Current();
+    if (unknown.empty() || !mine)
+        return;
+    std::string names;
+    for (const std::string& to : unknown)
+        names += (names.empty() ? "" : ", ") + to;
+    Entry note = {0, kPostmaster, "", kToday, ("Not delivered: " + mail.title).substr(0, kTitleSize - 1),
+                  "No mailbox here is named " + names + ".\nYour mail \"" + mail.title +
+                      "\" did not go to " + (unknown.size() > 1 ? "them." : "that name.")};
+    Post(*mine, note);
 }
 
 void CDemoBoardServer::Flush()

@@ -2,12 +2,17 @@
 // address: the text requests of the board protocol over one connection at a
 // time (a new one replaces the last, as the client opens a board afresh
 // each time). The free board holds a few pages of posts, the notice and BUG
-// boards a post or two, the mailbox one mail; what the client writes is
-// kept until the server ends. Every mail goes into the one mailbox.
+// boards a post or two; what the client writes is kept until the server
+// ends. The mail server keeps a mailbox for each of the sample world's
+// characters and for each name that opens its own (the first line of a
+// connection), each holding a welcome at first. A mail goes into the box of
+// each of its recipients, by name in any case; the names that have no box
+// come back to the sender in a note from the postmaster.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,11 @@ public:
     enum class Kind { Board, Mail };
     static constexpr size_t kPageRows = 15;
     static constexpr int kFreeBoardPosts = 18;
+    // The longest name a mailbox has: a name field of the records less its
+    // end.
+    static constexpr size_t kMaxOwner = 16;
+    static constexpr size_t kMaxMailboxes = 256;
+    static constexpr const char* kPostmaster = "Postmaster";
 
     // Listens on 127.0.0.1 at port (0: a free one).
     explicit CDemoBoardServer(Kind kind, uint16_t port = 0);
@@ -66,6 +76,13 @@ private:
     void Serve();
     void Handle(const std::string& line);
     void TakeUpload(const uint8_t* upload, size_t size);
+    // A mail's delivery: into each recipient's box, the names without one
+    // noted in the sender's.
+    void Deliver(const Entry& mail, const uint8_t* header);
+    // The mailbox of a name, made when missing (null when the name cannot
+    // have one, or no more boxes are kept).
+    Board* OpenMailbox(const std::string& owner);
+    static void Post(Board& box, Entry e);
     void SendPage();
     void SendEntry(size_t index);
     void Flush();
@@ -82,13 +99,16 @@ private:
     std::vector<uint8_t> m_lastUpload;
     std::vector<std::string> m_requests;
     std::deque<std::string> m_sessions;
-    // The free board, the notice board, the BUG board; the mailbox.
+    // The free board, the notice board, the BUG board; the mailboxes by
+    // their owners' names in lower case.
     Board m_boards[3];
-    Board m_mailbox;
-    // The session: the board chosen by the first line (-1 none yet), the
-    // search the list shows ('T', 'D', 'I' or 0 for all), its page and the
-    // entry read last; after "W\n" the upload is awaited until it comes.
+    std::map<std::string, Board> m_mailboxes;
+    // The session: the board chosen by the first line (-1 none yet) or the
+    // mailbox's owner it names (empty for none), the search the list shows
+    // ('T', 'D', 'I' or 0 for all), its page and the entry read last; after
+    // "W\n" the upload is awaited until it comes.
     int m_board = -1;
+    std::string m_owner;
     bool m_named = false;
     char m_filter = 0;
     std::string m_filterText;

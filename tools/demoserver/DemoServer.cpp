@@ -161,20 +161,34 @@ int CDemoServer::ClientPacketLength(const uint8_t* data, size_t n)
     }
 }
 
+namespace {
+
+// The wanderers: four of the playable kinds, each by its own name, placed
+// around the start.
+struct WandererKind {
+    uint16_t type;
+    const char* name;
+    uint32_t cls;
+    int dx, dy;
+};
+constexpr WandererKind kWandererKinds[CDemoServer::kWanderers] = {
+    {1, "Celinne", 2, 3, -2}, {2, "Andrew", 4, -3, 2}, {4, "Ingeborg", 2, 4, 3}, {5, "Reinhardt", 4, -2, -4}};
+
+}  // namespace
+
+std::vector<std::string> CDemoServer::CharacterNames()
+{
+    std::vector<std::string> names = {kCharacterName, kMageName};
+    for (const WandererKind& k : kWandererKinds)
+        names.emplace_back(k.name);
+    return names;
+}
+
 CDemoServer::CDemoServer(uint16_t port)
 {
     m_listening = m_listener.Listen(port) == 0;
-    // Four of the playable kinds, each by its own name.
-    struct Kind {
-        uint16_t type;
-        const char* name;
-        uint32_t cls;
-        int dx, dy;
-    };
-    static constexpr Kind kKinds[kWanderers] = {
-        {1, "Celinne", 2, 3, -2}, {2, "Andrew", 4, -3, 2}, {4, "Ingeborg", 2, 4, 3}, {5, "Reinhardt", 4, -2, -4}};
     for (int i = 0; i < kWanderers; ++i) {
-        const Kind& k = kKinds[i];
+        const WandererKind& k = kWandererKinds[i];
         const int x = kStartX + k.dx;
         const int y = kStartY + k.dy;
         m_wanderers.push_back({static_cast<uint16_t>(101 + i), k.type, x, y, x, y, k.name, k.cls,

@@ -115,6 +115,8 @@ public:
     const Wanderer* FindWandererByName(const char* name, size_t size) const;
     // The next number of the session's generator, 0..32767.
     uint32_t Rand();
+    // The sample world's characters: the account's two, then the wanderers.
+    static std::vector<std::string> CharacterNames();
 
 private:
     void ReadAvailable();

@@ -911,6 +911,32 @@ PixelMatrix RankingWindow()
     return m;
 }
 
+// The market: the client puts its column buttons at x 52, 174, 274 and 343
+// from y 42 (kMarketColumns), its rows in the list at (16, 93), 410 x 243,
+// its scroll bar right of them (16-pixel arrows at (430, 96) and (430, 322),
+// the track between) and its buttons at y 381: wide enough for the arrows.
+constexpr int kMarketW = 456, kMarketH = 420;
+
+PixelMatrix MarketWindow()
+{
+    PixelMatrix m = Sheet(kMarketW, kMarketH, "MARKET");
+    InputBox(m, 16, 93, 426, 336);
+    FillRect(m, 430, 96, 446, 338, Grey(1));
+    return m;
+}
+
+// The column buttons, each as wide as the room before the next (the last,
+// before the scroll bar); the client writes the name from x 27, the price
+// ending at x 225, the level ending at x 309, the effect from x 333.
+struct MarketColumn {
+    const char* name;
+    int w;
+    const char* label;
+};
+constexpr MarketColumn kMarketColumns[] = {
+    {"ItemBtn.slr", 100, "ITEM"}, {"PriceBtn.slr", 80, "PRICE"}, {"LevBtn.slr", 60, "LEVEL"},
+    {"EffBtn.slr", 80, "EFFECT"}};
+
 // The game menu's question: YES and NO in its top band, where the window
 // takes the mouse; frames 1 and 2 light the one under the cursor, 3 and 4
 // show it pressed.
@@ -961,8 +987,10 @@ Bytes CursorFile(const std::string& name)
 }
 
 // Palette entries the client writes text in, given colours that read where
-// it writes: its NPCs' lines go straight onto the field, where the cube's
-// pink would not read on grass or stone; its text shadow goes under bright
+// it writes: its NPCs' lines go straight onto the field without a shadow,
+// across grass and stone alike: a near black, with a hint of the cube's
+// purple, stands out from both (the cube's pink reads on neither, and no
+// light colour on the stone's grey); its text shadow goes under bright
 // letters, which blur over the cube's brown; a whisper's answer goes on the
 // dark chat window, where its grey would not read (the same entry rings a
 // battle's range). The damage numbers and the misses go up over a battle's
@@ -977,7 +1005,7 @@ struct Recolour {
     uint8_t standIn;
 };
 constexpr Recolour kRecoloured[] = {
-    {kNpcLineColour, {72, 0, 88}, C(4, 2, 5)},
+    {kNpcLineColour, {20, 0, 32}, C(4, 2, 5)},
     {kTextShadow, {28, 8, 0}, C(3, 1, 1)},
     {kWhisperColour, {136, 200, 255}, kWhisperColour},
     {kDamageColour, {255, 240, 96}, kDamageColour},
@@ -1069,7 +1097,9 @@ Bytes StageZeroMap(const std::vector<std::string>& tiles)
 }
 
 // The items, by id (the entry's place in "item.obr"; 0 is no item): the
-// merchant's gift, the shops' goods and two potions.
+// merchant's gift, the shops' goods and two potions. A dealer pays half an
+// item's price, but 5 for the ids 1, 2, 3, 60, 73, 96 and 97 whatever
+// their price: those are priced 10, so that every item sells for half.
 struct SampleItem {
     const char* name;
     const char* set;
@@ -1085,9 +1115,9 @@ struct NumberedItem {
 constexpr int kWeaponSlot = 4, kShieldSlot = 5, kHeadSlot = 0, kBodySlot = 3, kNoSlot = 20;
 const SampleItem kItems[] = {
     {"Nothing", "nothing", "-", &kPlain, kNoSlot, 0, 0, 0, 0},
-    {"Sword", "sword", "SWD", &kStone, kWeaponSlot, 100, 5, 1, 2},
-    {"Shield", "shield", "SHD", &kWall, kShieldSlot, 80, 6, 13, 2},
-    {"Potion", "potion", "POT", &kWater, kNoSlot, 20, 1, 10, 40},
+    {"Sword", "sword", "SWD", &kStone, kWeaponSlot, 10, 5, 1, 2},
+    {"Shield", "shield", "SHD", &kWall, kShieldSlot, 10, 6, 13, 2},
+    {"Potion", "potion", "POT", &kWater, kNoSlot, 10, 1, 10, 40},
     {"Long sword", "longsword", "LSW", &kStone, kWeaponSlot, 300, 7, 1, 4},
     {"Axe", "axe", "AXE", &kWall, kWeaponSlot, 450, 9, 1, 6},
     {"Helmet", "helmet", "HLM", &kPlain, kHeadSlot, 150, 4, 13, 1},
@@ -1535,10 +1565,8 @@ CArchiveBuilder CSampleWorld::Builder()
         {"TechCubeBtn.slr", 4, 210, 60, "RECIPE"},
         {"TaxRate.slr", 1, 272, 600, "TAX RATE"},
         {"TechWin.slr", 1, 272, 600, "TECH"},           {"TechCubeBox.slr", 1, 528, 400, "TECH CUBES"},
-        {"MarketWin.slr", 1, 440, 420, "MARKET"},       {"BuyBtn.slr", 4, 80, 24, "BUY"},
-        {"SellBtn.slr", 4, 80, 24, "SELL"},             {"ExitBtn.slr", 4, 80, 24, "EXIT"},
-        {"ItemBtn.slr", 4, 70, 20, "ITEM"},             {"PriceBtn.slr", 4, 70, 20, "PRICE"},
-        {"LevBtn.slr", 4, 70, 20, "LEVEL"},             {"EffBtn.slr", 4, 70, 20, "EFFECT"},
+        {"BuyBtn.slr", 4, 80, 24, "BUY"},               {"SellBtn.slr", 4, 80, 24, "SELL"},
+        {"ExitBtn.slr", 4, 80, 24, "EXIT"},
         {"ScrUpArr.slr", 4, 16, 16, "^"},               {"ScrDnArr.slr", 4, 16, 16, "V"},
         {"ScrPnt.slr", 2, 16, 16, "o"},                 {"depositg.slr", 4, 100, 24, "DEPOSIT"},
         {"cabinetg.slr", 4, 100, 24, "CABINET"},        {"itemsgreen.slr", 1, 300, 24, "ITEMS"},
@@ -1611,6 +1639,9 @@ CArchiveBuilder CSampleWorld::Builder()
     b.Add("ChatWin.slr", PictureFile(ChatWindow()));
     b.Add("ChatWin2.slr", PictureFile(Sheet(800, 40, "")));
     b.Add("RankWin.slr", PictureFile(RankingWindow()));
+    b.Add("MarketWin.slr", PictureFile(MarketWindow()));
+    for (const MarketColumn& c : kMarketColumns)
+        b.Add(c.name, WidgetFile(4, c.w, 20, c.label, kStone));
     // The battle bar's buttons and the ability pages.
     const Widget sheets[] = {
         {"ATBtn.slr", 4, 48, 40, "ATTACK"},       {"DFBtn.slr", 4, 48, 40, "DEFENCE"},
@@ -1628,7 +1659,7 @@ CArchiveBuilder CSampleWorld::Builder()
     const std::pair<const char*, const char*> pages[] = {
         {"Move.htx", "Left click: walk there.\nDouble click: run.\n"},
         {"Chat.htx", "Enter: type a line.\nF3: the big chat.\n"},
-        {"Item.htx", "Ctrl+I: the inventory.\nDrag an item to wear it.\n"},
+        {"Item.htx", "Ctrl+V: the inventory.\nDrag an item to wear it.\n"},
         {"Combat.htx", "Pick a command, then a target.\n"},
         {"Inform.htx", "Ctrl+S: status.\nCtrl+A: abilities.\n"},
         {"Language.htx", "Korean and English texts.\n"},
