@@ -571,7 +571,12 @@ void CQuillonView::ToggleColonyMode()
             CWidget* chat = FindWindow(kWndChat);
             if (!chat || !chat->IsOpenOrOpening()) {
                 g_inputFocus.RestoreFocus();
-                SetWindowState(kWndChat, CWidget::kOpening);
+                // Its lines go back on its picture, which may have been
+                // dropped while it was closed.
+                if (chat) {
+                    chat->SetState(CWidget::kOpening);
+                    chat->Refresh();
+                }
             }
         }
         if (m_pObjLayer)

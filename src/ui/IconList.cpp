@@ -48,6 +48,14 @@ void CIconList::Toggle()
             items->ReloadData();
 }
 
+void CIconList::SetState(int32_t state)
+{
+    BaseSetState(state);
+    for (auto& page : m_pages)
+        if (page)
+            page->SetState(m_state);
+}
+
 int CIconList::OnLButtonDblClk(int32_t x, int32_t y)
 {
     return ToFront([=](CWidget* p) { return p->OnLButtonDblClk(x, y); });

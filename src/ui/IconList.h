@@ -12,6 +12,9 @@ public:
     ~CIconList() override;
 
     void Toggle() override;
+    // The pages follow the stack at once, as a container's children do, so
+    // that a refresh in the pass that opened it finds them shown.
+    void SetState(int32_t state) override;
     int OnLButtonDblClk(int32_t x, int32_t y) override;
     int OnLButtonDown(int32_t x, int32_t y) override;
     int OnRButtonDown(int32_t x, int32_t y) override;

@@ -11,6 +11,14 @@ public:
 
     void Update() override;
 
+    // The state it takes at its next update: an attached control's is its
+    // owner's, which a command may have changed since the control last
+    // drew (a window toggled open leaves its controls closing until then).
+    int32_t FollowedState() const
+    {
+        return m_owner && m_state != kMovingOpen ? m_owner->GetState() : m_state;
+    }
+
     CWidget* GetOwner() const { return m_owner; }
     int32_t GetOffsetX() const { return m_offsetX; }
     int32_t GetOffsetY() const { return m_offsetY; }

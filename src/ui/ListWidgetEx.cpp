@@ -62,7 +62,9 @@ void CListWidgetEx::DrawRows()
 
 void CListWidgetEx::Refresh()
 {
-    if (m_state != kOpening && m_state != kOpen)
+    // Drawn while its window is shown, also in the pass that opened it.
+    const int32_t state = FollowedState();
+    if (state != kOpening && state != kOpen)
         return;
     SelectCurrentAbilities();
     DrawRows();

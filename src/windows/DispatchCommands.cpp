@@ -135,6 +135,18 @@ void Refresh(CDaradirUzedo& ui, std::initializer_list<int> ids)
             w->Refresh();
 }
 
+// Toggles the window and, when that opens it, refreshes it, so that its
+// first frame shows what it holds.
+void ToggleAndRefresh(CDaradirUzedo& ui, int id)
+{
+    CWidget* w = Win(ui, id);
+    if (!w)
+        return;
+    w->Toggle();
+    if (w->GetState() == CWidget::kOpening)
+        w->Refresh();
+}
+
 void Reload(CDaradirUzedo& ui, int id)
 {
     if (CWidget* w = Win(ui, id))
@@ -578,24 +590,27 @@ void Execute(CDaradirUzedo& ui, int id, const int32_t* args)
     case 1: ui.GetRootContainer()->Refresh(); break;
     case 2: Toggle(ui, {2}); Refresh(ui, {2}); break;
     case 3: Toggle(ui, {3}); Refresh(ui, {3}); break;
-    case 4:
-        Toggle(ui, {6});
-        if (CWidget* status = Win(ui, 6); status && status->GetState() == CWidget::kOpening)
-            status->Refresh();
+    case 4: ToggleAndRefresh(ui, 6); break;
+    case 5:
+        Toggle(ui, {7});
+        ToggleAndRefresh(ui, 8);
         break;
-    case 5: Toggle(ui, {7, 8}); break;
     case 6: Toggle(ui, {9}); break;
     case 7: Toggle(ui, {12}); break;
     case 11: Toggle(ui, {35}); break;
     case 12:
+        // The picture may have been dropped while the window was closed:
+        // the values go back on it as it opens.
         if (!InBattle())
-            Toggle(ui, {26});
+            ToggleAndRefresh(ui, 26);
         break;
     case 13:
     case 14:
     case 15:
-        if (CWidget* abilities = Win(ui, 8))
+        if (CWidget* abilities = Win(ui, 8)) {
             abilities->MoveToFront(id - 13);
+            abilities->Refresh();
+        }
         break;
     case 16:
         Close(ui, {35});
@@ -681,12 +696,15 @@ void Execute(CDaradirUzedo& ui, int id, const int32_t* args)
         if (CWidget* reaction = g_playerInfo.GetBattleState() ? Child(ui, 42, 46) : nullptr)
             reaction->Activate();
         break;
-    case 44: Open(ui, {7, 8}); break;
+    case 44:
+        Open(ui, {7, 8});
+        Refresh(ui, {8});
+        break;
     case 45:
         if (g_pView)
             g_pView->ToggleColonyMode();
         break;
-    case 47: Toggle(ui, {51}); break;
+    case 47: ToggleAndRefresh(ui, 51); break;
     case 69: Toggle(ui, {10}); Refresh(ui, {10}); break;
     case 70:
         if (ui.IsWindowOpen(kMarket)) {

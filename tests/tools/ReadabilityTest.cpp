@@ -4,7 +4,10 @@
 // ground, the damage numbers and the misses over the battle's shaded
 // ground) stand out from what lies under them; a
 // disabled button's lettering is greyed out; the option page holds the
-// controls the client puts on it; the cell display ends inside the screen.
+// controls the client puts on it; the cell display ends inside the screen;
+// a window shows what it holds on every frame from the first one it is seen
+// in, however it was opened; with the chat window closed the field fills the
+// screen's bottom.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,14 +19,19 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/QuillonView.h"
 #include "core/TextLayer.h"
 #include "demoserver/DemoBattle.h"
+#include "rules/CalcData.h"
+#include "sampleworld/SampleWorld.h"
+#include "scriptc/ScriptCompiler.h"
 #include "social/BoardListWin.h"
 #include "support/SampleTown.h"
 #include "tools/MonsterBattle.h"
+#include "ui/IconList.h"
 #include "ui/ListWidgetEx.h"
 #include "ui/ScrollBarWidget.h"
 #include "ui/SliderWidget.h"
@@ -33,11 +41,12 @@
 #include "windows/MarketWin.h"
 #include "world/BGLayer.h"
 #include "world/Character.h"
+#include "world/CharacterRecord.h"
 #include "world/ObjLayer.h"
 
 namespace {
 
-constexpr uint8_t kShift = 42, k1 = 2, kEnter = 28, kSpace = 57, kCtrl = 29, kY = 21;
+constexpr uint8_t kShift = 42, k1 = 2, kEnter = 28, kSpace = 57, kCtrl = 29, kY = 21, kF1 = 59, kF2 = 60, kF4 = 62;
 constexpr uint8_t kA = 30, kN = 49, kD = 32, kR = 19, kE = 18, kW = 17, kH = 35, kI = 23;
 // The client's colours: a whisper from another, an NPC's line, another
 // creature's loss, my own loss and a miss.
@@ -130,6 +139,113 @@ Lettering LetteringShown(const plat::PresentRecord& shown, int left, int top, in
     count.erase(face);
     const auto ink = std::max_element(count.begin(), count.end(), byCount);
     return {ink->second, Contrast(shown, ink->first, face)};
+}
+
+// ---- what a window shows from its first frame -------------------------------------
+
+// A list's rows are drawn in its two colours (the chosen one in the other);
+// the profile's and the panels' values, the chat's own lines.
+const std::vector<uint8_t> kListColours = {60, 162};
+const std::vector<uint8_t> kValueColours = {60};
+constexpr uint8_t kChatColour = 69;
+
+// A text a window writes, placed from the window's position.
+struct SWritten {
+    std::string text;
+    int dx, dy;
+};
+
+// The keys go down until the window's state changes (the frame that runs
+// the command still draws it as it was), then up.
+void PressUntilItMoves(CSampleTown& town, std::initializer_list<uint8_t> keys, int32_t id)
+{
+    const int32_t was = CSampleTown::Win(id)->GetState();
+    for (uint8_t k : keys)
+        town.h.KeyDown(k);
+    EXPECT_TRUE(town.h.RunUntil([id, was] { return CSampleTown::Win(id)->GetState() != was; }, 2000)) << id;
+    for (uint8_t k : keys)
+        town.h.KeyUp(k);
+}
+
+// What a window should show; the frames in which a text of it was looked
+// at, and those in which one was not as it should be.
+struct SShows {
+    SShows(int32_t window, std::vector<SWritten> written, std::vector<uint8_t> inks, bool visible = true)
+        : id(window), texts(std::move(written)), colours(std::move(inks)), shown(visible)
+    {
+    }
+    int32_t id;
+    std::vector<SWritten> texts;
+    std::vector<uint8_t> colours;
+    bool shown;
+    int looked = 0;
+    int missed = 0;
+    std::string firstMiss;
+};
+
+// Frame by frame until every window has stood open for `rest` frames: each
+// presented frame that draws a window shows each of its texts whose place
+// lies on the screen in full, in one of its colours (or none of it, when
+// `shown` is false). A window that missed is reported once.
+void EveryFrameShows(CSampleTown& town, std::vector<SShows>& windows, int rest = 10)
+{
+    const plat::CHeadlessVideo& video = town.h.Platform().video;
+    uint64_t presents = video.presents;
+    int rested = 0;
+    for (int step = 0; step < 40000 && rested < rest; ++step) {
+        town.h.Step();
+        if (video.presents == presents)
+            continue;
+        presents = video.presents;
+        bool allOpen = true;
+        for (SShows& s : windows) {
+            const CWidget* w = CSampleTown::Win(s.id);
+            allOpen = allOpen && w->GetState() == CWidget::kOpen;
+            if (w->GetState() == CWidget::kClosed)
+                continue;
+            bool any = false, miss = false;
+            for (const SWritten& t : s.texts) {
+                const int x = w->GetPos()->x + t.dx, y = w->GetPos()->y + t.dy;
+                if (x < 0 || y < 0 || x + 6 * static_cast<int>(t.text.size()) > 800 || y + 14 > 600)
+                    continue;
+                double share = 0;
+                for (uint8_t c : s.colours)
+                    share = std::max(share, town.Shown(t.text, x, y, c));
+                any = true;
+                if (s.shown ? share == 1.0 : share < 0.5)
+                    continue;
+                if (!miss && s.missed == 0)
+                    s.firstMiss = "\"" + t.text + "\" at " + std::to_string(x) + "," + std::to_string(y) +
+                                  " shows " + std::to_string(share) + " in frame " + std::to_string(s.looked);
+                miss = true;
+            }
+            s.looked += any ? 1 : 0;
+            s.missed += miss ? 1 : 0;
+        }
+        rested += allOpen ? 1 : 0;
+    }
+    for (const SShows& s : windows)
+        EXPECT_EQ(s.missed, 0) << "window " << s.id << (s.shown ? "" : ", hidden,") << " missed in " << s.missed
+                               << " of " << s.looked << " frames; first: " << s.firstMiss;
+}
+
+// One window's texts: the frames in which one was looked at.
+int EveryFrameShows(CSampleTown& town, int32_t id, const std::vector<SWritten>& texts,
+                    const std::vector<uint8_t>& colours, bool shown = true, int rest = 10)
+{
+    std::vector<SShows> windows = {SShows(id, texts, colours, shown)};
+    EveryFrameShows(town, windows, rest);
+    return windows[0].looked;
+}
+
+// A click, the frames until `done` holds, the pointer parked.
+void ClickUntil(CSampleTown& town, int x, int y, const std::function<bool()>& done)
+{
+    town.h.MouseMove(x, y);
+    town.h.RunForMs(70);
+    town.h.Click(1, x, y);
+    EXPECT_TRUE(town.h.RunUntil(done, 2000)) << "after a click at " << x << "," << y;
+    town.h.MouseMove(790, 590);
 }
 
 }  // namespace
@@ -562,4 +678,114 @@ TEST(SampleWorldReadability, AGameMastersClosedChatWindowLeavesTheField)
     town.ClickAt(500, 520);
     town.h.RunForMs(1000);
     EXPECT_EQ(cell(), there) << "the open window takes the click";
+}
+
+// Ctrl+A: the action page's two lists of Hero's abilities, on every frame
+// from the first in which their rows come on the screen; the tabs bring a
+// page to the front with the frame after the click, the action page with
+// its rows. F1: the help on its first page, MOVE; CHAT and MOVE again.
+TEST(SampleWorldReadability, TheAbilityPagesAndTheHelpShowTheirRowsFromTheirFirstFrame)
+{
+    CSampleTown town;
+    ASSERT_TRUE(town.LogIn(false));
+    Park(town);
+    const std::vector<SWritten> action = {{"PowerBreak", 33, 80},    {"GuardBreak", 33, 94}, {"CounterBreak", 33, 108},
+                                          {"PowerBreakII", 33, 122}, {"Escape", 33, 210},    {"CounterGuard", 33, 224}};
+    PressUntilItMoves(town, {kCtrl, kA}, 8);
+    EXPECT_GE(EveryFrameShows(town, 8, action, kListColours), 12) << "from its first frames on the screen";
+
+    // The tabs at (509, 0), 70 pixels apart: REACTION, ACTION, SUPPORT.
+    auto* stack = dynamic_cast<CIconList*>(CSampleTown::Win(8));
+    ASSERT_NE(stack, nullptr);
+    for (int page : {1, 0, 2, 0}) {
+        ClickUntil(town, 509 + 16, 35 + 70 * page, [&] { return stack->GetOrder(0) == page; });
+        EXPECT_EQ(EveryFrameShows(town, 8, action, kListColours, page == 0), 10) << "page " << page;
+    }
+    PressUntilItMoves(town, {kCtrl, kA}, 8);
+    ASSERT_TRUE(town.h.RunUntil([] { return CSampleTown::Win(8)->GetState() == CWidget::kClosed; }, 20000));
+
+    // The help's list at (36, 80) of its window, its rows from (5, 5).
+    const std::vector<SWritten> move = {{"Left click: walk there.", 41, 85}, {"Double click: run.", 41, 99}};
+    PressUntilItMoves(town, {kF1}, CHelpWin::kId);
+    EXPECT_GE(EveryFrameShows(town, CHelpWin::kId, move, kListColours), 12);
+    const auto* help = static_cast<const CHelpWin*>(CSampleTown::Win(CHelpWin::kId));
+    ClickUntil(town, 528 + 94 + 30, 285 + 12, [&] { return help->GetLoadedPage() == 3; });
+    EXPECT_EQ(EveryFrameShows(town, CHelpWin::kId, {{"Enter: type a line.", 41, 85}}, kListColours), 10);
+    ClickUntil(town, 528 + 31 + 30, 285 + 12, [&] { return help->GetLoadedPage() == 9; });
+    EXPECT_EQ(EveryFrameShows(town, CHelpWin::kId, move, kListColours), 10);
+}
+
+// F4: my profile with its year, its death-match counts and its MCP, on
+// every frame of its coming. Quick clicks on INVITE, JOIN and DUEL (none
+// does anything on my own profile), ACCEPT (which closes it), clicks where
+// the buttons had been (walks), long enough for the closed window to drop
+// its picture: F4 shows the values again at once, and keeps them.
+TEST(SampleWorldReadability, MyProfileShowsItsValuesEachTimeItOpens)
+{
+    CSampleTown town;
+    ASSERT_TRUE(town.LogIn(false));
+    Park(town);
+    const CharacterRecord& me = town.game.Record();
+    char year[16], matches[64], mcp[32];
+    std::snprintf(year, sizeof year, "%d", GetGameYear(me));
+    std::snprintf(matches, sizeof matches, "Death Match : %d/%d/%d", me.I16(CharacterRecord::kKills),
+                  me.I16(CharacterRecord::kProfileValue), me.I16(CharacterRecord::kBattleLogouts));
+    std::snprintf(mcp, sizeof mcp, "MCP : %d", me.I16(CharacterRecord::kFame));
+    // Written on the picture at (130, 47) centred, (125, 77) and (125, 92).
+    const std::vector<SWritten> values = {
+        {year, 130 - static_cast<int>(std::strlen(year)) * 3, 47 - 7}, {matches, 125, 77}, {mcp, 125, 92}};
+    constexpr int kProfileX = 200, kButtonsY = 93 + 135 + 12;
+
+    PressUntilItMoves(town, {kF4}, 26);
+    EXPECT_GE(EveryFrameShows(town, 26, values, kValueColours), 12);
+    for (int x : {20, 90, 160, 230})
+        town.ClickAt(kProfileX + x + 32, kButtonsY);
+    ASSERT_TRUE(town.h.RunUntil([] { return CSampleTown::Win(26)->GetState() == CWidget::kClosed; }, 20000));
+    for (int i = 0; i < 4; ++i) {
+        town.ClickAt(kProfileX + 20 + 70 * i + 32, kButtonsY);
+        town.h.RunForMs(3000);
+    }
+    for (int opening = 0; opening < 3; ++opening) {
+        PressUntilItMoves(town, {kF4}, 26);
+        EXPECT_GE(EveryFrameShows(town, 26, values, kValueColours, true, 90), 90) << "opening " << opening;
+        PressUntilItMoves(town, {kF4}, 26);
+        ASSERT_TRUE(town.h.RunUntil([] { return CSampleTown::Win(26)->GetState() == CWidget::kClosed; }, 20000));
+    }
+}
+
+// Windows a script opens: as the merchant's talk, the colony (45) and the
+// tax-rate panel (47). A game master's chat window, closed long enough to
+// drop its picture, comes back with the colony showing its line; the tax
+// rate shows its three lines.
+TEST(SampleWorldReadability, WindowsAScriptOpensShowWhatTheyHoldFromTheirFirstFrame)
+{
+    CArchiveBuilder world = CSampleWorld::Builder();
+    world.Replace("WepMerc.scr", CompileScript("proc Main() { call PushCommand(45); call PushCommand(47); } ;"));
+    CSampleTown town(world);
+    ASSERT_TRUE(town.LogIn(true));
+    town.Type({kH, kI}, false);
+    town.Key(kEnter);
+    town.h.RunForMs(800);
+    // My line, the newest of the chat window at (0, 448).
+    const std::vector<SWritten> said = {{"[Hero] hi", 25, 21 + 14 * 4}};
+    Park(town);
+    ASSERT_EQ(town.Shown(said[0].text, said[0].dx, kChatTop + said[0].dy, kChatColour), 1.0);
+    town.Key(kF2);
+    ASSERT_TRUE(town.h.RunUntil([] { return CSampleTown::Win(2)->GetState() == CWidget::kClosed; }, 20000));
+    town.h.RunForMs(12000);
+
+    // The merchant's shop, TALK.
+    ASSERT_TRUE(town.ClickNpcAt(179, 292));
+    ASSERT_TRUE(town.Opens(102));
+    town.h.RunForMs(200);
+    town.ClickAt(240 + 181 + 20, 123 + 85 + 10);
+    town.h.MouseMove(790, 590);
+    ASSERT_TRUE(town.h.RunUntil([] { return CSampleTown::Win(51)->GetState() != CWidget::kClosed; }, 20000));
+    EXPECT_EQ(g_colonyMode, 1u);
+    const std::vector<SWritten> tax = {
+        {"Import  : 500", 50, 200}, {"Export  : 550", 50, 220}, {"Total   : -50", 50, 240}};
+    std::vector<SShows> windows = {SShows(2, said, {kChatColour}), SShows(51, tax, kValueColours)};
+    EveryFrameShows(town, windows);
+    EXPECT_GE(windows[0].looked, 12) << "the chat window";
+    EXPECT_GE(windows[1].looked, 12) << "the tax rate";
 }

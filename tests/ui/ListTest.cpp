@@ -132,13 +132,17 @@ TEST_F(Lists, ListWithItsOwnImageDrawsTheShownRowsIntoIt)
     selection = 102;
     auto at = [&](int x, int y) { return ex.GetSprite()->GetFrame(0)[8 + static_cast<size_t>(y) * 60 + static_cast<size_t>(x)]; };
     const uint8_t before = at(5, 5 + 14);
+    owner.SetState(CWidget::kClosed);
     ex.Refresh();
-    EXPECT_EQ(at(5, 5 + 14), before) << "a closed list is not redrawn";
-    ex.SetState(CWidget::kOpen);
+    EXPECT_EQ(at(5, 5 + 14), before) << "a list on a closed window is not redrawn";
+    // Its window opening, before the list has drawn and taken its state.
+    owner.SetState(CWidget::kOpening);
+    ASSERT_EQ(ex.GetState(), CWidget::kClosed);
     ex.Refresh();
     EXPECT_EQ(at(5, 5), 162) << "row 1";
     EXPECT_EQ(at(5, 5 + 14), 60) << "row 2, selected";
     EXPECT_EQ(at(5, 5 + 28), 162);
+    ex.SetState(CWidget::kOpen);
     // Restored from the background before each redraw.
     selection = 101;
     ex.Refresh();
