@@ -911,6 +911,17 @@ PixelMatrix RankingWindow()
     return m;
 }
 
+// The ranking's search: the name or rank is typed into the box where the
+// client takes the input (121, 69)..(252, 91), then RANK or NAME left of it
+// looks it up.
+PixelMatrix RankFindWindow()
+{
+    PixelMatrix m = Sheet(288, 120, "FIND");
+    L::Draw(m, 121, 52, "NAME OR RANK", kCaption);
+    InputBox(m, 121, 69, 252, 91);
+    return m;
+}
+
 // The market: the client puts its column buttons at x 52, 174, 274 and 343
 // from y 42 (kMarketColumns), its rows in the list at (16, 93), 410 x 243,
 // its scroll bar right of them (16-pixel arrows at (430, 96) and (430, 322),
@@ -1554,7 +1565,6 @@ CArchiveBuilder CSampleWorld::Builder()
         {"MailRight.slr", 4, 24, 24, ">"},              {"MailErase.slr", 4, 60, 24, "ERASE"},
         {"MailQuit.slr", 4, 60, 24, "QUIT"},            {"MailRead.slr", 4, 60, 24, "READ"},
         {"MailSearch.slr", 4, 60, 24, "SEARCH"},        {"MailWrite.slr", 4, 60, 24, "WRITE"},
-        {"RankFndWin.slr", 1, 288, 120, "FIND"},
         {"RnkRfsBtn.slr", 4, 80, 24, "REFRESH"},        {"RnkFndBtn.slr", 4, 80, 24, "FIND"},
         {"RnkFndRk.slr", 4, 80, 24, "RANK"},            {"RnkFndNm.slr", 4, 80, 24, "NAME"},
         {"cancelg1.slr", 4, 60, 24, "CANCEL"},          {"okg1.slr", 4, 60, 24, "OK"},
@@ -1639,6 +1649,7 @@ CArchiveBuilder CSampleWorld::Builder()
     b.Add("ChatWin.slr", PictureFile(ChatWindow()));
     b.Add("ChatWin2.slr", PictureFile(Sheet(800, 40, "")));
     b.Add("RankWin.slr", PictureFile(RankingWindow()));
+    b.Add("RankFndWin.slr", PictureFile(RankFindWindow()));
     b.Add("MarketWin.slr", PictureFile(MarketWindow()));
     for (const MarketColumn& c : kMarketColumns)
         b.Add(c.name, WidgetFile(4, c.w, 20, c.label, kStone));
