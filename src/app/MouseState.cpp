@@ -28,7 +28,7 @@ void CMouseState::SetMouseEvent(uint32_t event, int x, int y)
 {
     if (const int i = EventIndex(event); i >= 0) {
         m_events |= event;
-        m_eventPos[i] = Pos{x, y};
+        m_eventPos[static_cast<size_t>(i)] = Pos{x, y};
     }
     m_x = x;
     m_y = y;
@@ -52,8 +52,8 @@ void CMouseState::GetEventPos(uint32_t event, int& x, int& y) const
         y = m_y;
         return;
     }
-    x = m_eventPos[i].x;
-    y = m_eventPos[i].y;
+    x = m_eventPos[static_cast<size_t>(i)].x;
+    y = m_eventPos[static_cast<size_t>(i)].y;
 }
 
 void CMouseState::ConsumeMouseEvent(uint32_t mask)

@@ -1,5 +1,6 @@
 // The per-frame mouse latch and the key latch that the layers poll.
 #pragma once
+#include <array>
 #include <cstdint>
 
 // Mouse event bits.
@@ -51,7 +52,7 @@ private:
         int32_t y = 0;
     };
     // By bit number of the event.
-    Pos m_eventPos[7];
+    std::array<Pos, 7> m_eventPos{};
 };
 
 extern CMouseState g_mouseState;
