@@ -15,6 +15,7 @@
 #include "support/SampleTown.h"
 #include "ui/CheckBox.h"
 #include "ui/IconList.h"
+#include "windows/DispatchCommands.h"
 #include "windows/DaradirUzedo.h"
 #include "world/Character.h"
 #include "world/ObjLayer.h"
@@ -34,7 +35,7 @@ constexpr int kAbilityTabX = 524;
 // leave the game.
 constexpr int kMenuX = 400, kMenuY[3] = {212, 252, 292};
 // The are-you-sure box's answers and its question.
-constexpr int kNoX = 230 + 280, kAnswerY = 240 + 15, kQuestionX = 300, kQuestionY = 300;
+constexpr int kYesX = 230 + 240, kNoX = 230 + 280, kAnswerY = 240 + 15, kQuestionX = 300, kQuestionY = 300;
 
 class QuickClick : public testing::Test, protected CSampleTown {
 protected:
@@ -98,6 +99,11 @@ TEST_F(QuickClick, TabsMenuItemsAndTheBoxActWhereTheyLand)
     ASSERT_TRUE(Settles(40, CWidget::kOpen));
     auto* stageEffects = static_cast<CCheckBox*>(Win(40));
     ASSERT_EQ(stageEffects->IsTicked(), 1);
+    // The music slider's lettering, off its track: the slider's, and the
+    // volume stays.
+    const int32_t music = g_musicVolume;
+    QuickClickAt(300 + 110, 100 + 35);
+    EXPECT_EQ(g_musicVolume, music);
     for (const int ticked : {0, 1, 0}) {
         QuickClickAt(300 - 12, 325 + 12);
         h.RunForMs(600);  // past the box's repeat interval
@@ -122,6 +128,13 @@ TEST_F(QuickClick, TabsMenuItemsAndTheBoxActWhereTheyLand)
         EXPECT_TRUE(Settles(36, CWidget::kClosed)) << item;
         EXPECT_TRUE(Settles(35, CWidget::kOpen)) << item;
     }
+    // DELETE CHARACTER, YES: the deletion form.
+    Rest();
+    QuickClickAt(kMenuX, kMenuY[1]);
+    ASSERT_TRUE(Settles(36, CWidget::kOpen));
+    Rest();
+    QuickClickAt(kYesX, kAnswerY);
+    EXPECT_TRUE(Settles(83, CWidget::kOpen));
 
     h.RunForMs(1000);
     EXPECT_EQ(game.Taken(10).size(), walks) << "no click above walked";
@@ -178,6 +191,14 @@ TEST_F(QuickClick, AColonyBaseStandsWherePressed)
     ClickAt(240 + 47 + 20, 123 + 85 + 10);
     ASSERT_TRUE(h.RunUntil([] { return g_colonyMode == 1u; }, 20000));
     h.RunForMs(1000);
+    // The tabs take quick clicks in the colony too: STATUS.
+    h.MouseMove(400, 330);
+    h.RunForMs(300);
+    QuickClickAt(kTabX, kTabY);
+    EXPECT_TRUE(Settles(6, CWidget::kOpen));
+    h.RunForMs(600);  // not a double click
+    QuickClickAt(kTabX, kTabY);
+    EXPECT_TRUE(Settles(6, CWidget::kClosed));
 
     // The headquarters' panel, BUILD; the pointer rests far from the centre,
     // where a base would stand too far; the quick click is judged where it
