@@ -17,6 +17,9 @@ public:
     // count when no button is under the cursor.
     int32_t GetHovered() const { return m_hovered; }
 
+protected:
+    void ForgetHover() override { m_hovered = m_count; }
+
 private:
     void DrawButton(int32_t i, uint8_t* surface);
 

@@ -27,6 +27,13 @@ void CButtonWidget::SetState(int32_t state)
     }
 }
 
+void CButtonWidget::ForgetHover()
+{
+    if (m_look != kLookDisabled)
+        m_look = kLookNormal;
+    m_pressed = 0;
+}
+
 int CButtonWidget::OnMouseMove(int32_t x, int32_t y)
 {
     if (m_look == kLookDisabled)

@@ -34,6 +34,7 @@ public:
 protected:
     // Whether the point is on the control: its picture, frame 0.
     virtual bool HitsControl(int32_t x, int32_t y) const { return Hit(x, y); }
+    void ForgetHover() override;
     void ButtonDraw(uint8_t* surface);
     int ButtonRelease(int32_t x, int32_t y);
 

@@ -19,7 +19,10 @@ void CImageWidget::AttachedUpdate()
     }
     const CPoint* at = m_owner->GetPos();
     m_pos = CPoint{at->x + m_offsetX, at->y + m_offsetY};
+    const int32_t was = m_state;
     m_state = m_owner->GetState();
+    if (m_state != was && (m_state == kClosing || m_state == kClosed))
+        ForgetHover();
     if (m_state == kOpen)
         m_openPos = m_pos;
     else if (m_state == kClosed)

@@ -13,6 +13,9 @@ public:
 
     int IsHovered() const { return m_hover; }
 
+protected:
+    void ForgetHover() override { m_hover = 0; }
+
 private:
     int32_t m_tipX;
     int32_t m_tipY;

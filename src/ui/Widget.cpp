@@ -145,6 +145,8 @@ void CWidget::BaseSetState(int32_t state)
         }
     }
     m_state = state;
+    if (state == kClosing || state == kClosed)
+        ForgetHover();
 }
 
 void CWidget::SetState(int32_t state)

@@ -162,6 +162,10 @@ protected:
     void BaseSetState(int32_t state);
     void BaseToggle();
     void BaseDraw(uint8_t* surface);
+    // What the pointer was over (a lit button, a tooltip, a pointer beside an
+    // item) is forgotten as the widget starts closing or closes: a window
+    // reopens showing none until the pointer moves over it again.
+    virtual void ForgetHover() {}
 
     CPoint m_openPos;
     CPoint m_closedPos;

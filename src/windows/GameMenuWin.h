@@ -19,6 +19,10 @@ public:
 
     const CMenuFan& GetFan() const { return m_fan; }
 
+protected:
+    // No item stays hovered: the pointer shows beside none when it reopens.
+    void ForgetHover() override { m_frame = -1; }
+
 private:
     CMenuFan m_fan;
 };

@@ -41,6 +41,9 @@ public:
     int32_t GetDelay() const { return m_delay; }
     bool IsHovered() const { return m_hover; }
 
+protected:
+    void ForgetHover() override { m_hover = false; }
+
 private:
     CWidget* m_window;
     int32_t m_delay;

@@ -42,6 +42,9 @@ public:
     // The item list slot under a screen point (cells from top), or -1.
     int32_t SlotAt(int32_t x, int32_t y, int32_t cellsTop) const;
 
+protected:
+    void ForgetHover() override { m_hoverCol = m_hoverRow = -1; }
+
 private:
     CPoint WindowPos() const;
     void Recount();

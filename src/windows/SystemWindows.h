@@ -187,6 +187,13 @@ public:
     // 0 none, 1 yes, 2 no.
     int32_t GetPressed() const { return m_pressed; }
 
+protected:
+    void ForgetHover() override
+    {
+        m_frame = 0;
+        m_pressed = 0;
+    }
+
 private:
     int32_t m_pressed = 0;
 };

@@ -12,6 +12,8 @@
 #include "app/QuillonView.h"
 #include "colony/SimCursor.h"
 #include "colony/SimTerrain.h"
+#include "core/Blit.h"
+#include "core/SlrList.h"
 #include "support/SampleTown.h"
 #include "ui/CheckBox.h"
 #include "ui/IconList.h"
@@ -52,6 +54,33 @@ protected:
     }
     std::pair<int, int> Tile() { return {Me()->GetTileX(), Me()->GetTileY()}; }
     int32_t FrontPage() { return static_cast<CIconList*>(Win(8))->GetOrder(0); }
+    // Whether the presented frame shows the game menu's pointer, any of its
+    // steps, where it stands beside one of the items.
+    bool MenuPointerShown()
+    {
+        const plat::PresentRecord& shown = h.Platform().video.lastPresent;
+        if (shown.depth != 8 || shown.width != 800 || shown.height != 600)
+            return false;
+        CSlrList pointer;
+        pointer.Load("data\\MenuPointer.slr");
+        std::vector<uint8_t> on0(800 * 600), on1(800 * 600);
+        for (const int itemY : kMenuY)
+            for (int f = 0; f < pointer.GetFrameCount(); ++f) {
+                std::fill(on0.begin(), on0.end(), uint8_t{0});
+                std::fill(on1.begin(), on1.end(), uint8_t{255});
+                pointer.Draw(f, 300 - 65, itemY - 12 - 15, ScreenTarget(on0.data()));
+                pointer.Draw(f, 300 - 65, itemY - 12 - 15, ScreenTarget(on1.data()));
+                size_t drawn = 0, same = 0;
+                for (size_t i = 0; i < on0.size(); ++i)
+                    if (on0[i] == on1[i]) {
+                        ++drawn;
+                        same += shown.pixels[i] == on0[i];
+                    }
+                if (drawn > 0 && same * 10 >= drawn * 9)
+                    return true;
+            }
+        return false;
+    }
 };
 
 TEST_F(QuickClick, TabsMenuItemsAndTheBoxActWhereTheyLand)
@@ -95,6 +124,10 @@ TEST_F(QuickClick, TabsMenuItemsAndTheBoxActWhereTheyLand)
     QuickClickAt(kTabX, kTabY + kTabPitch * 4);
     ASSERT_TRUE(Settles(35, CWidget::kOpen));
     Rest();
+    h.MouseMove(kMenuX, kMenuY[0]);
+    h.RunForMs(100);
+    ASSERT_TRUE(MenuPointerShown()) << "the pointer beside a hovered item";
+    Rest();
     QuickClickAt(kMenuX, kMenuY[0]);
     ASSERT_TRUE(Settles(40, CWidget::kOpen));
     auto* stageEffects = static_cast<CCheckBox*>(Win(40));
@@ -114,6 +147,8 @@ TEST_F(QuickClick, TabsMenuItemsAndTheBoxActWhereTheyLand)
     QuickClickAt(300 + 30, 400 + 10);
     ASSERT_TRUE(Settles(35, CWidget::kOpen));
     EXPECT_TRUE(Settles(40, CWidget::kClosed));
+    h.RunForMs(200);
+    EXPECT_FALSE(MenuPointerShown()) << "no item hovered while the pointer rests on PREVIOUS";
 
     // LEAVE THE GAME and DELETE CHARACTER ask; a press on the question is
     // the box's; NO brings the menu back.
@@ -127,6 +162,8 @@ TEST_F(QuickClick, TabsMenuItemsAndTheBoxActWhereTheyLand)
         QuickClickAt(kNoX, kAnswerY);
         EXPECT_TRUE(Settles(36, CWidget::kClosed)) << item;
         EXPECT_TRUE(Settles(35, CWidget::kOpen)) << item;
+        h.RunForMs(200);
+        EXPECT_FALSE(MenuPointerShown()) << item;
     }
     // DELETE CHARACTER, YES: the deletion form.
     Rest();
