@@ -497,7 +497,8 @@ void CIntroLayer::PlaySlot(int slot)
 {
     m_selectAction = 0;
     g_selectedSlot = slot;
-    char name[AccountRecord::kSlotNameSize];
+    // Zero-filled: all 12 bytes become the chosen name.
+    char name[AccountRecord::kSlotNameSize] = {};
     g_loginRecord.SlotName(slot, name);
     // An empty name, or a character of a kind this client does not know,
     // cannot be played.
@@ -508,8 +509,13 @@ void CIntroLayer::PlaySlot(int slot)
     // starts from its kind's template.
     if (m_newCharacterMade && g_pView && g_pView->m_pObjLayer) {
         CObjLayer* layer = g_pView->m_pObjLayer;
-        if (const CharacterRecord* templ = layer->GetCharTemplate(g_loginRecord.SlotKind(slot)))
-            layer->SetMyCharRecord(*templ);
+        if (const CharacterRecord* templ = layer->GetCharTemplate(g_loginRecord.SlotKind(slot))) {
+            // The template is the kind's; the character plays under its own
+            // name (its label, and the record reported to the server).
+            CharacterRecord record = *templ;
+            record.SetWireName(reinterpret_cast<const uint8_t*>(g_charName.data()));
+            layer->SetMyCharRecord(record);
+        }
     }
     m_sceneState = kSceneConnect;
     g_cursorFrame = 1;

@@ -5,6 +5,7 @@
 // keys; what the player sees is read off the presented frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tools/MonsterBattle.h"
 #include "ui/WidgetContainer.h"
 #include "windows/DaradirUzedo.h"
+#include "world/Character.h"
 #include "world/CharacterRecord.h"
 
 namespace {
@@ -24,6 +26,8 @@ constexpr uint8_t kM = 50, kI = 23, kR = 19, kA = 30;
 // Text the client writes on the cards and the sheet is colour 60; the
 // sample world letters its item icons in white.
 constexpr uint8_t kValueColour = 60, kWhite = 215;
+// The names under the characters on the field.
+constexpr uint8_t kLabelColour = 15;
 // The side panels stand at x 528; the status values are centred on x 174.
 constexpr int kPanelX = 528, kValueX = 174;
 // The inventory grid: 3 x 2 cells of 73 x 52 from y 445, each icon 24 x 24
@@ -125,13 +129,25 @@ void MakeMira(CSampleTown& town)
 }  // namespace
 
 // The card says the level the chooser gives a new character, the sheet the
-// level its record's parameters make: both 1, and the server keeps 1.
-TEST(NewCharacter, ItsCardAndItsSheetShowLevelOne)
+// level its record's parameters make: both 1, and the server keeps 1. On
+// the field its name stands under it, as every character's does.
+TEST(NewCharacter, PlaysAtLevelOneUnderItsName)
 {
     CSampleTown town;
     MakeMira(town);
     EXPECT_EQ(town.Shown("1", 360, 559, kValueColour), 1.0) << "LEVEL 1 on the second card";
     ASSERT_TRUE(town.Play(2));
+    ASSERT_NE(CSampleTown::Me(), nullptr);
+    int sx = 0, sy = 0;
+    CSampleTown::CellOnScreen(CSampleTown::Me()->GetTileX(), CSampleTown::Me()->GetTileY(), sx, sy);
+    const std::string name = "mira";
+    EXPECT_EQ(town.Shown(name, sx - 3 * static_cast<int>(name.size()), sy, kLabelColour), 1.0)
+        << "its name under it";
+    std::array<uint8_t, 12> reported{};
+    for (const std::vector<uint8_t>& field : town.game.Taken(53))
+        if (field.size() == 2 + 436 && field[1] == 50)
+            std::copy_n(field.begin() + 2, reported.size(), reported.begin());
+    EXPECT_EQ(reported, (std::array<uint8_t, 12>{'m', 'i', 'r', 'a'})) << "the record it reports";
 
     town.Chord({kCtrl, kS});
     ASSERT_TRUE(town.Opens(6));
