@@ -86,6 +86,15 @@ void CSampleTown::QuickClickAt(int x, int y)
     h.RunForMs(70);
 }
 
+void CSampleTown::QuickClickAndMoveOn(int x, int y, int toX, int toY)
+{
+    h.MouseMove(x, y);
+    h.MouseDown(1, x, y);
+    h.MouseUp(1, x, y);
+    h.MouseMove(toX, toY);
+    h.RunForMs(70);
+}
+
 void CSampleTown::DoubleClickAt(int x, int y)
 {
     ClickAt(x, y);

@@ -34,6 +34,9 @@ public:
     // A move there, a press and its release, all in one frame (a quick hand,
     // a touchpad's tap, a desktop automation tool).
     void QuickClickAt(int x, int y);
+    // As QuickClickAt, then a move on to (toX, toY) in the same frame: the
+    // frame sees the pointer elsewhere than the click.
+    void QuickClickAndMoveOn(int x, int y, int toX, int toY);
     // Two clicks 70 ms apart; the latched position is the second's.
     void DoubleClickAt(int x, int y);
     // Letters are typed in Latin mode (Shift+Space leaves the Hangul mode).

@@ -14,6 +14,8 @@
 #include "colony/SimTerrain.h"
 #include "core/Blit.h"
 #include "core/SlrList.h"
+#include "sampleworld/SampleWorld.h"
+#include "scriptc/ScriptCompiler.h"
 #include "support/SampleTown.h"
 #include "ui/CheckBox.h"
 #include "ui/IconList.h"
@@ -217,6 +219,61 @@ TEST_F(QuickClick, PressesOnAWindowsPictureNeverWalk)
     EXPECT_EQ(Win(98)->GetState(), CWidget::kOpen);
 }
 
+// The hand moves on within the frame of its click: the frame sees the
+// pointer elsewhere, and the press acts where it was made. The walk goes
+// to the pressed cell; MENU, the game menu's OPTIONS and the option page's
+// BACK answer, each pressed on its picture's first column (MENU's is the
+// screen's edge).
+TEST_F(QuickClick, APressActsWhereItWasMadeThoughThePointerMovesOn)
+{
+    ASSERT_TRUE(LogIn(false));
+    // Down the road from the start; the pointer moves on over the grass.
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    CellOnScreen(175, 302, ax, ay);
+    CellOnScreen(171, 298, bx, by);
+    QuickClickAndMoveOn(ax, ay, bx, by);
+    h.RunForMs(3000);
+    EXPECT_EQ(Tile(), std::pair(175, 302));
+
+    Rest();
+    QuickClickAndMoveOn(0, kTabY + kTabPitch * 4, 400, 330);
+    ASSERT_TRUE(Settles(35, CWidget::kOpen));
+    Rest();
+    QuickClickAndMoveOn(300, kMenuY[0], 400, 330);
+    ASSERT_TRUE(Settles(40, CWidget::kOpen));
+    QuickClickAndMoveOn(300, 400 + 10, 400, 330);
+    EXPECT_TRUE(Settles(35, CWidget::kOpen));
+}
+
+// Presses on a window's picture beside its controls: the hair-colour
+// window (the start-of-game script opens it; 384 x 300 at (208, 100), its
+// swatches' area down to row 315) below its swatches and on its first
+// column; the notice board's tab, 35 rows above the board at (96, 76).
+// Each is the window's and walks no one.
+TEST(QuickClickOnPictures, APressBesideAWindowsControlsWalksNoOne)
+{
+    CArchiveBuilder world = CSampleWorld::Builder();
+    for (const char* start : {"AutoExec.scr", "AutoExec0000.scr"})
+        world.Replace(start, CompileScript("proc Main() { call PushCommand(116); } ;"));
+    CSampleTown town(world);
+    ASSERT_TRUE(town.LogIn(false));
+    ASSERT_TRUE(town.Opens(87));
+    auto pressAt = [&](int x, int y) {
+        const size_t walks = town.game.Taken(10).size();
+        town.QuickClickAt(x, y);
+        town.h.HeldClick(x, y, 300);
+        town.h.RunForMs(500);
+        EXPECT_EQ(town.game.Taken(10).size(), walks) << "a press at " << x << "," << y;
+    };
+    pressAt(208 + 100, 100 + 280);
+    pressAt(208, 100 + 280);
+    town.ClickAt(208 + 282 + 40, 100 + 131 + 12);  // CANCEL
+    ASSERT_TRUE(town.h.RunUntil([] { return CSampleTown::Win(87)->GetState() == CWidget::kClosed; }, 20000));
+    town.ClickCell(178, 295);
+    ASSERT_TRUE(town.Opens(52));
+    pressAt(96 + 35, 76 - 35 + 16);
+}
+
 TEST_F(QuickClick, AColonyBaseStandsWherePressed)
 {
     ASSERT_TRUE(LogIn(false));
@@ -238,10 +295,11 @@ TEST_F(QuickClick, AColonyBaseStandsWherePressed)
     EXPECT_TRUE(Settles(6, CWidget::kClosed));
 
     // The headquarters' panel, BUILD; the pointer rests far from the centre,
-    // where a base would stand too far; the quick click is judged where it
-    // lands.
+    // where a base would stand too far. The quick clicks on the
+    // headquarters and the base's place are judged where they land, though
+    // the pointer moves on to its rest in their frames.
     const ScreenPoint hq = g_simTerrain.MapToScreen(0, 0);
-    ClickAt(hq.x, hq.y);
+    QuickClickAndMoveOn(hq.x, hq.y, 60, 560);
     ASSERT_TRUE(Opens(60));
     ClickAt(528 + 15 + 10, 540 + 10);
     ASSERT_EQ(g_simCursor.GetMode(), CSimCursor::kPlace);
@@ -249,9 +307,25 @@ TEST_F(QuickClick, AColonyBaseStandsWherePressed)
     h.MouseMove(60, 560);
     h.RunForMs(500);
     const ScreenPoint spot = g_simTerrain.MapToScreen(-8, 3);
-    QuickClickAt(spot.x, spot.y);
+    QuickClickAndMoveOn(spot.x, spot.y, 60, 560);
     h.RunForMs(500);
     EXPECT_EQ(game.Taken('g'), (std::vector<Bytes>{Bytes{'g', 45, 0xF8, 0xFF, 3, 0}}));
+
+    // The base's panel, RECIPE: the tech-cube box over the headquarters.
+    // Escape sends it away; a press on it while it slides is the box's,
+    // and picks nothing under it.
+    constexpr uint8_t kEsc = 1;
+    ClickAt(spot.x, spot.y);
+    ASSERT_TRUE(Opens(61));
+    ClickAt(528 + 31 + 20, 98 + 20);
+    ASSERT_TRUE(Opens(65));
+    const ScreenPoint under = g_simTerrain.MapToScreen(0, 0);
+    h.KeyDown(kEsc);
+    ASSERT_TRUE(h.RunUntil([&] { return Win(65)->GetState() == CWidget::kClosing; }, 1000));
+    QuickClickAt(under.x, under.y);
+    h.KeyUp(kEsc);
+    h.RunForMs(1000);
+    EXPECT_EQ(Win(60)->GetState(), CWidget::kClosed) << "the headquarters were picked";
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ TEST_F(BankTest, TransferAmountsStayWithinTheMoneyAndTheLimit)
         {12345, "99999999999", 129, "99000", 100},
         {12345, "-5", 129, "0", 100},
         {12345, "abc", 128, "1000", 8},
+        {250000, "50000", 128, "51000", 51},
         {50, "5000", 129, "4000", 0},
         {500000, nullptr, 131, "0", 0},
         {4000000000u, "200", 131, "0", 0},
@@ -399,9 +400,11 @@ TEST_F(TransferClient, TheKnobStandsAtTheShareTheAmountIs)
     Key(kEsc);
     ASSERT_TRUE(h.RunUntil([] { return Win(CDepositWin::kId)->GetState() == CWidget::kClosed; }, 20000));
     const int32_t music = g_musicVolume;
+    const size_t walks = game.Taken(10).size();
     ClickAt(450, 0);
     ClickAt(450, 10);
     h.RunForMs(300);
     EXPECT_EQ(g_transferPercent, 0);
     EXPECT_EQ(g_musicVolume, music);
+    EXPECT_GT(game.Taken(10).size(), walks) << "the field took the presses";
 }
