@@ -99,6 +99,21 @@ int SlimeShown(const plat::PresentRecord& shown, int fx, int fy)
     return n;
 }
 
+// The tide slime's wave over my character, whose body is at (x, y) on the
+// screen: its falling drop's light blue and white above my head.
+bool WaveShown(const plat::PresentRecord& shown, int x, int y)
+{
+    constexpr uint8_t kWaveLight = 1 * 36 + 2 * 6 + 5, kWaveWhite = 215;
+    int light = 0, white = 0;
+    for (int py = std::max(y - 110, 0); py < std::max(y - 30, 0); ++py)
+        for (int px = std::max(x - 8, 0); px < std::min(x + 8, 800); ++px) {
+            const uint8_t p = shown.pixels[static_cast<size_t>(py) * 800 + static_cast<size_t>(px)];
+            light += p == kWaveLight ? 1 : 0;
+            white += p == kWaveWhite ? 1 : 0;
+        }
+    return light >= 40 && white >= 8;
+}
+
 // The share of a status value's ink that the status window shows.
 double StatusShows(CSampleTown& town, int y, const std::string& text)
 {
@@ -239,17 +254,45 @@ void FightTheTideSlime(CSampleTown& town)
     }
 
     // My attacks, a click on it each time my character stands, until it
-    // falls: between them it attacks me, and its wave comes.
+    // falls: between them it attacks me, and its wave may come. Each hit
+    // that lands takes its number off the slime's HP; its wave is a drop of
+    // water falling onto me.
+    int landed = 0, landedAtWave = -1, waveShown = 0;
+    int hp = monster->GetCharRecord().I32(R::kHp);
+    auto watch = [&] {
+        const int now = monster->GetCharRecord().I32(R::kHp);
+        landed += now < hp && layer->m_battleOver == 0 ? 1 : 0;
+        hp = now;
+        if (landedAtWave < 0 && !BattleSubs(game, battles, 154).empty())
+            landedAtWave = landed;
+        int mx = 0, my = 0;
+        BodyOnScreen(*Me(), mx, my);
+        waveShown += WaveShown(h.Platform().video.lastPresent, mx, my) ? 1 : 0;
+    };
     int clicks = 0;
     for (; clicks < 40 && layer->m_battleOver == 0; ++clicks) {
-        h.RunUntil([&] { return Me()->GetAction() == CCreature::orderStand && monster->GetAction() == CCreature::orderStand; },
-                   20000);
+        h.RunUntil([&] {
+            watch();
+            return Me()->GetAction() == CCreature::orderStand && monster->GetAction() == CCreature::orderStand;
+        }, 20000);
         BodyOnScreen(*monster, sx, sy);
         town.ClickAt(sx, sy);
-        h.RunForMs(1500);
+        const uint32_t until = plat::NowMs() + 1500;
+        h.RunUntil([&] { watch(); return static_cast<int32_t>(plat::NowMs() - until) >= 0; });
     }
-    ASSERT_TRUE(h.RunUntil([&] { return layer->m_battleOver == 1; }, 20000)) << "after " << clicks << " clicks";
+    ASSERT_TRUE(h.RunUntil([&] {
+        watch();
+        return layer->m_battleOver == 1;
+    }, 20000)) << "after " << clicks << " clicks";
     EXPECT_FALSE(monster->IsAlive());
+    // It fell at the end of the first of my moves after which eight had
+    // landed, or, once its wave had come, three.
+    const int due = landedAtWave < 0 ? M::kMaxHits : std::clamp(landedAtWave, M::kHits, M::kMaxHits);
+    EXPECT_GE(landed, due) << "wave after " << landedAtWave;
+    EXPECT_LE(landed, landedAtWave >= M::kHits ? std::min(due + 1, M::kMaxHits) : due) << "wave after " << landedAtWave;
+    if (landedAtWave >= 0) {
+        EXPECT_GT(waveShown, 5) << "its wave falls onto me";
+    }
     // It fades out and stays gone.
     h.RunForMs(2500);
     Layer()->GetBackground()->WorldToScreen(monster->GetPixelX(), monster->GetPixelY(), footX, footY);
@@ -278,7 +321,6 @@ void FightTheTideSlime(CSampleTown& town)
             EXPECT_TRUE(StartsWith(hit, Concat({Header(battle, 5, 12), {kMe, 0, M::kId & 0xFF, M::kId >> 8}})));
         }
         const std::vector<Bytes> relays = BattleSubs(game, battles, 154), quakes = BattleSubs(game, battles, 20);
-        ASSERT_FALSE(relays.empty()) << "the wave came before the end";
         ASSERT_EQ(quakes.size(), relays.size());
         Bytes sums;
         for (int v : {M::kStrength, M::kAgility, M::kCourage})

@@ -166,6 +166,18 @@ protected:
         h.RunForMs(200);
         ClickAt(240 + 145 + 50, 123 + (upper ? 97 : 144) + 15);
     }
+    // A click on the middle of such a cell, where its lettering is: nothing
+    // that stands in the town takes it, my character walks onto the cell
+    // and its map opens.
+    void ClickRegionsCell(int cellX, int cellY, int32_t window)
+    {
+        int sx = 0, sy = 0;
+        CellOnScreen(cellX, cellY, sx, sy);
+        ClickAt(sx, sy);
+        ASSERT_TRUE(Opens(window)) << "region map " << window;
+        EXPECT_FALSE(Ui().IsWindowOpen(52)) << "a board opened";
+        EXPECT_EQ(std::pair(Mine()->GetTileX(), Mine()->GetTileY()), std::pair(cellX, cellY));
+    }
     // Presses on (x0, y0), moves and lets go on (x1, y1).
     void Drag(int x0, int y0, int x1, int y1)
     {
@@ -512,7 +524,16 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
     Hike(176, 316);
     Hike(175, 305);
     Hike(168, 300);
-    ASSERT_NO_FATAL_FAILURE(TravelByRegionMap(167, 294, 71, true));
+    // Both of the game master's cells take a click on their lettering; a
+    // right click beside the lower one's map puts it away.
+    ASSERT_NO_FATAL_FAILURE(ClickRegionsCell(168, 295, 73));
+    h.MouseMove(650, 380);
+    h.RunForMs(70);
+    h.Click(2, 650, 380);
+    ASSERT_TRUE(h.RunUntil([] { return !Ui().IsWindowOpen(73); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(ClickRegionsCell(167, 294, 71));
+    h.RunForMs(200);
+    ClickAt(240 + 145 + 50, 123 + 97 + 15);
     ASSERT_NO_FATAL_FAILURE(Arrives(4, 28, 216, "CUSCO"));
     // "/where": the server names the region the player is in.
     Type({kSlash, kW, kH, kE, kR, kE}, false);

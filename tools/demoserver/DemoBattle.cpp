@@ -6,8 +6,9 @@
 // player's attack (a miss is reported as no damage) or an ability that
 // strikes it. Against a seasoned player some of its turns call a quake
 // instead of the attack, which a counter stance answers. It falls once
-// enough attacks have landed, leaving experience, money and an item; the
-// client relays its special as it comes. Leaving the battle's area ends it.
+// enough of the player's moves have landed, whenever they came, leaving
+// experience, money and an item; the client relays its special as it
+// comes. Leaving the battle's area ends it.
 #include <cstdlib>
 #include <vector>
 
@@ -28,7 +29,7 @@ constexpr uint8_t kCmdEnter = 3, kCmdStep = 10, kCmdChallenge = 24, kCmdJoinBatt
 constexpr uint8_t kCmdDamage = 31, kCmdBattleMove = 32, kCmdLeaveArea = 34;
 constexpr uint8_t kSubJoin = 1, kSubAttack = 4, kSubHit = 5, kSubResult = 6, kSubStatus = 7;
 constexpr uint8_t kSubSpecial = 154;
-constexpr uint8_t kSubGuardBreak = 13, kSubQuake = 20;
+constexpr uint8_t kSubGuardBreak = 13, kSubCounter = 14, kSubQuake = 20;
 // A creature this far off on either axis is out of the client's sight.
 constexpr int kSight = 14;
 // After the join the field's wipe passes before the monster's first attack.
@@ -40,8 +41,11 @@ constexpr uint32_t kTurnMs = 4000;
 constexpr int kAttackTries = 3;
 // A quake's report comes once it has risen and shaken: awaited longer.
 constexpr uint32_t kQuakeMs = 6000;
-// A miss of the player's attack is reported at its swing.
+// A miss of the player's attack is reported at its swing: a move not
+// reported missed by then has landed. Moves beyond kMaxMoves awaiting that
+// at once are not the player's.
 constexpr uint32_t kResolveMs = 700;
+constexpr size_t kMaxMoves = 8;
 // The monster answers a resolved attack after this.
 constexpr uint32_t kAnswerMs = 600;
 
@@ -88,8 +92,8 @@ public:
                 return false;
             r.U16();
             const uint16_t id = r.U16();
-            if (id == M::kId && r.U16() == 0 && m_phase == kResolving)
-                m_missed = true;
+            if (id == M::kId && r.U16() == 0 && !m_moves.empty())
+                m_moves.back().missed = true;
             return true;
         }
         case kCmdBattleMove:
@@ -117,6 +121,16 @@ public:
             w.U8(4).U16(M::kId).U8(0).U16(M::kX).U16(M::kY).U16(CSampleMonster::kKind).U8(0).U8(0);
             m_server.Send(w.Buffer());
         }
+        while (!m_moves.empty() && static_cast<int32_t>(now - m_moves.front().end) >= 0) {
+            // The end of a move: it falls to this one, or fights on.
+            if (!m_moves.front().missed)
+                ++m_hits;
+            m_moves.erase(m_moves.begin());
+            if (m_hits >= M::kMaxHits || (m_hits >= M::kHits && m_specials > 0)) {
+                Fall();
+                return;
+            }
+        }
         switch (m_phase) {
         case kMonsterTurn:
             if (!m_attackSent && Due(now)) {
@@ -131,15 +145,8 @@ public:
             }
             break;
         case kResolving:
-            if (!Due(now))
-                break;
-            if (!m_missed)
-                ++m_hits;
-            if (m_hits >= M::kMaxHits || (m_hits >= M::kHits && m_specials > 0)) {
-                Fall();
-            } else {
+            if (Due(now))
                 StartMonsterTurn(now + kAnswerMs);
-            }
             break;
         default: break;
         }
@@ -165,6 +172,7 @@ private:
     {
         m_battle = static_cast<uint16_t>(M::kFirstBattle + m_battles++);
         m_phase = kJoining;
+        m_moves.clear();
         m_hits = 0;
         m_specials = 0;
         m_turns = 0;
@@ -179,8 +187,9 @@ private:
     // The player's abilities that strike the monster: those aimed at it
     // (the sender's id, then its; GuardBreak's target comes first and its
     // sender at 14) and those aimed at a cell, whose area reaches it where
-    // it stands beside the player. The client relays the monster's own
-    // special with the monster as the sender.
+    // it stands beside the player. A counter strikes back with stance value
+    // 1 (the relay with 0 that follows is the same strike); the client
+    // relays the monster's own special with the monster as the sender.
     static bool Strikes(uint8_t sub, const uint8_t* payload, size_t n)
     {
         CByteReader r(payload, n);
@@ -189,23 +198,32 @@ private:
         case kSubGuardBreak:
             r.Skip(12);
             return first == M::kId && r.U16() == CDemoServer::kPlayerId && r.Ok();
-        case 11: case 14: case 16: case 23: case 27: case 28: case 41: case 43:
+        case kSubCounter:
+            if (first != CDemoServer::kPlayerId || r.U16() != M::kId)
+                return false;
+            r.Skip(12);
+            return r.U8() == 1 && r.Ok();
+        case 11: case 16: case 23: case 27: case 28: case 41: case 43:
             return first == CDemoServer::kPlayerId && r.U16() == M::kId && r.Ok();
         case 15: case 17: case kSubQuake: case 26: return first == CDemoServer::kPlayerId && r.Ok();
         default: return false;
         }
     }
 
-    // The player's move: an attack or a striking ability, in the player's
-    // turn or in the monster's (a counter answers its quake; an ability may
-    // beat its attack to it).
-    void TakeMove(uint32_t now)
+    // The player's move: an attack or a striking ability. It lands unless
+    // reported missed, whenever it comes. One in the player's turn, or in the
+    // monster's where it passes the turn (a counter answers its quake; a
+    // move may beat its attack to it), is answered by the monster's turn.
+    void TakeMove(uint32_t now, bool passesTurn)
     {
-        if (m_phase != kPlayerTurn && m_phase != kMonsterTurn)
+        const bool fighting = m_phase == kPlayerTurn || m_phase == kMonsterTurn || m_phase == kResolving;
+        if (!fighting || m_moves.size() >= kMaxMoves)
             return;
-        m_phase = kResolving;
-        m_missed = false;
-        m_due = now + kResolveMs;
+        m_moves.push_back(Move{now + kResolveMs, false});
+        if (m_phase == kPlayerTurn || (m_phase == kMonsterTurn && passesTurn)) {
+            m_phase = kResolving;
+            m_due = now + kResolveMs;
+        }
     }
 
     // The commands of the battle from the client: [30][flag][u16 battle]
@@ -223,7 +241,7 @@ private:
             return;
         const uint32_t now = plat::NowMs();
         if (Strikes(sub, p + 7, n - 7)) {
-            TakeMove(now);
+            TakeMove(now, true);
             return;
         }
         switch (sub) {
@@ -246,10 +264,10 @@ private:
                 m_phase = kPlayerTurn;
             return;
         case kSubAttack:
-            // The target after my id: the player's attack, in the player's
-            // turn or before the monster's attack has gone.
-            if (r.U16() == M::kId && (m_phase == kPlayerTurn || (m_phase == kMonsterTurn && !m_attackSent)))
-                TakeMove(now);
+            // The target after my id: the player's attack; made before the
+            // monster's attack has gone, it passes the monster's turn.
+            if (r.U16() == M::kId)
+                TakeMove(now, !m_attackSent);
             return;
         case kSubResult:
             // The player fell.
@@ -307,7 +325,6 @@ private:
     bool m_showPending = false;
     bool m_shown = false;
     bool m_attackSent = false;
-    bool m_missed = false;
     bool m_quake = false;
     int m_x = CDemoServer::kStartX;
     int m_y = CDemoServer::kStartY;
@@ -318,6 +335,12 @@ private:
     uint16_t m_battle = 0;
     uint16_t m_battles = 0;
     uint32_t m_due = 0;
+    // The player's moves awaiting their end, oldest first.
+    struct Move {
+        uint32_t end;
+        bool missed;
+    };
+    std::vector<Move> m_moves;
 };
 
 }  // namespace

@@ -23,8 +23,8 @@ struct DemoMonster {
     static constexpr int kCourage = 8;
     // The first battle's number; each later one has the next.
     static constexpr uint16_t kFirstBattle = 101;
-    // It falls to the third hit that lands once it has called its wave,
-    // and to the eighth in any case.
+    // It falls to the third hit that lands once it has called its wave (its
+    // special, which the client relays), and to the eighth in any case.
     static constexpr int kHits = 3;
     static constexpr int kMaxHits = 8;
     // Against a player of kQuakeLevel or more, every kQuakeTurns-th of its

@@ -28,6 +28,7 @@
 #include "datafiles/SpriteWriter.h"
 #include "datafiles/TileFileBuilder.h"
 #include "datafiles/WaveWriter.h"
+#include "effects/Poseidon.h"
 #include "colony/SimBuildingTable.h"
 #include "colony/SimTerrain.h"
 #include "scriptc/ScriptCompiler.h"
@@ -571,6 +572,36 @@ Bytes EffectSet(const std::string& name, const Shade& s)
     return CSpriteWriter::EffectFile(name, frames, second, {{"PLAY", 0, {{0, 0, 0, ""}, {1, 0, 0, ""}, {2, 0, 0, ""}, {3, 0, 0, ""}}}});
 }
 
+// The tide slime's wave: a drop of water that falls onto the one it is
+// called on, then splashes at its feet. The game draws each step 80 pixels
+// up and strikes with each part of step 11, so that step is the splash's one.
+Bytes PoseidonSet(const Shade& s)
+{
+    constexpr int kFall = CPoseidon::kStrikeStep, kHigh = 120, kSplashSteps = 4;
+    // An oval, filled or a rim `thick` wide, lit on its upper half.
+    auto oval = [&s](int rx, int ry, int thick) {
+        PixelMatrix m(static_cast<uint32_t>(2 * rx + 1), static_cast<uint32_t>(2 * ry + 1), kKey);
+        auto inside = [](int x, int y, int ax, int ay) {
+            return x * x * ay * ay + y * y * ax * ax <= ax * ax * ay * ay;
+        };
+        for (int y = -ry; y <= ry; ++y)
+            for (int x = -rx; x <= rx; ++x)
+                if (inside(x, y, rx, ry) && (thick == 0 || !inside(x, y, rx - thick, ry - thick)))
+                    m.At(static_cast<uint32_t>(x + rx), static_cast<uint32_t>(y + ry)) = y < 0 ? s.light : s.mid;
+        return m;
+    };
+    PixelMatrix drop = oval(7, 10, 0);
+    FillRect(drop, 4, 4, 7, 8, kWhite);
+    const std::vector<SpriteFrameDef> frames = {FrameAt(drop, 7, 20), FrameAt(oval(20, 7, 3), 20, 7),
+                                                FrameAt(oval(30, 11, 3), 30, 11)};
+    std::vector<SprEntryDef> steps;
+    for (int k = 0; k < kFall; ++k)
+        steps.push_back({"FALL" + std::to_string(k), {{0, 0, -CPoseidon::kLift - kHigh + kHigh * k / kFall}}});
+    for (int k = 0; k < kSplashSteps; ++k)
+        steps.push_back({"SPLASH" + std::to_string(k), {{k < 2 ? 1u : 2u, 0, -CPoseidon::kLift}}});
+    return CSpriteWriter::SprFile("poseidon", 1, frames, {steps});
+}
+
 // A label is never clipped: one wider than its picture's inside, or taller
 // than the picture, is a mistake in the world.
 void RequireFit(const std::string& label, int width, int height, int w, int h)
@@ -1098,7 +1129,7 @@ Bytes StageZeroMap(const std::vector<std::string>& tiles)
     put("NoticeBoard", 178, 295, 1, 1, "Notice board", "nboard1");
     put("FreeBoard", 172, 301, 1, 1, "Free board", "nboard2");
     put("RankingBoard", 185, 301, 1, 1, "Ranking", "nboard3");
-    put("BugBoard", 169, 296, 1, 1, "Bug reports", "post1");
+    put("BugBoard", 171, 296, 1, 1, "Bug reports", "post1");
     put("SellMachine", 183, 295, 1, 1, "Potions", "vending1");
     put("tree1", 170, 292, 1, 1);
     put("tree2", 188, 296, 1, 1);
@@ -1535,13 +1566,7 @@ CArchiveBuilder CSampleWorld::Builder()
           "used_item1_y.TLR", "using_item_r.TLR", "using_item_b.TLR", "using_item_g.TLR", "using_item_y.TLR",
           "using_item1_r.TLR", "using_item1_b.TLR", "using_item1_g.TLR", "using_item1_y.TLR"})
         b.Add(effect, EffectSet(std::string(effect).substr(0, std::string(effect).find('.')), kWater));
-    {
-        std::vector<SpriteFrameDef> frames;
-        PixelMatrix m(24, 24, kKey);
-        FrameRect(m, 0, 0, 24, 24, C(1, 2, 5), 3);
-        frames.push_back(FrameAt(m, 12, 12));
-        b.Add("poseidon.spr", CSpriteWriter::SprFile("poseidon", 1, frames, {{{"wave", {{0, 0, 0}}}}}));
-    }
+    b.Add("poseidon.spr", PoseidonSet(kWater));
     // Hinotori, Hellion, the fire birds and the Salamander's body parts.
     CSpellSprites::AddTo(b, SpellColours{C(5, 4, 1), C(5, 2, 0), C(3, 0, 0)});
 
