@@ -607,10 +607,8 @@ void Execute(CDaradirUzedo& ui, int id, const int32_t* args)
     case 13:
     case 14:
     case 15:
-        if (CWidget* abilities = Win(ui, 8)) {
+        if (CWidget* abilities = Win(ui, 8))
             abilities->MoveToFront(id - 13);
-            abilities->Refresh();
-        }
         break;
     case 16:
         Close(ui, {35});
@@ -696,10 +694,7 @@ void Execute(CDaradirUzedo& ui, int id, const int32_t* args)
         if (CWidget* reaction = g_playerInfo.GetBattleState() ? Child(ui, 42, 46) : nullptr)
             reaction->Activate();
         break;
-    case 44:
-        Open(ui, {7, 8});
-        Refresh(ui, {8});
-        break;
+    case 44: Open(ui, {7, 8}); break;
     case 45:
         if (g_pView)
             g_pView->ToggleColonyMode();
