@@ -556,7 +556,7 @@ TEST(SampleWorldReadability, TheRankingsRowsAndTheCellDisplayOverWaterStandOut)
     Park(town);
     const Ink cell = InkOn(shown, kCellColour, 800 - 9 * 6, 48, 800, 48 + 14);
     const uint8_t* rgb = &shown.palette[size_t{cell.ground} * 4];
-    EXPECT_TRUE(rgb[2] > rgb[0] + 40 && rgb[2] > rgb[1] + 40) << "water under the display";
+    EXPECT_TRUE(rgb[2] > rgb[0] + 40 && rgb[1] > rgb[0] + 40) << "water under the display";
     EXPECT_GE(cell.contrast, 4.5);
 }
 

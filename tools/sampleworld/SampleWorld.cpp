@@ -53,7 +53,6 @@ constexpr uint8_t Grey(int level) { return static_cast<uint8_t>(216 + std::clamp
 // Entries the client writes its texts in, given colours of their own
 // (Palette below): the drawings keep off them.
 constexpr uint8_t kNpcLineColour = C(5, 2, 5);
-constexpr uint8_t kFieldTextColour = C(0, 2, 3);
 constexpr uint8_t kTextShadow = C(3, 1, 0);
 constexpr uint8_t kWhisperColour = Grey(6);
 constexpr uint8_t kDamageColour = Grey(17);
@@ -66,9 +65,9 @@ struct Shade {
 constexpr Shade kGrass{C(2, 4, 1), C(1, 3, 1), C(1, 2, 0)};
 constexpr Shade kStone{C(4, 4, 3), C(3, 3, 3), C(2, 2, 2)};
 constexpr Shade kWater{C(1, 2, 5), C(0, 1, 4), C(0, 1, 3)};
-// The ground's water is lighter: the field's dark texts read on it
-// (kRecoloured).
-constexpr Shade kShallows{C(2, 4, 5), C(1, 3, 5), C(1, 3, 4)};
+// The ground's water is a pale cyan: the field's own texts (the cell
+// display, the names over heads), a mid blue, read on it.
+constexpr Shade kShallows{C(4, 5, 5), C(3, 5, 5), C(3, 4, 5)};
 constexpr Shade kWall{C(4, 3, 2), C(3, 2, 1), C(2, 1, 0)};
 constexpr Shade kPlain{C(4, 4, 4), C(3, 3, 2), C(2, 2, 1)};
 // The in-game windows the client writes on: dark, so that its bright text
@@ -914,7 +913,7 @@ PixelMatrix RankingWindow()
     PixelMatrix m = Sheet(460, 340, "RANKING");
     // The client writes its rows (from (10, 100), 25 pixels apart) in the
     // colour its text was left in: the chat window's free points' (a mid
-    // pink) or the field's (a near black). Both read on a light table.
+    // pink) or the field's (a mid blue). Both read on a light table.
     Panel(m, 4, 94, 456, 252, kTable);
     L::Draw(m, 100 - L::TextWidth("LEVEL"), 82, "LEVEL", kCaption);
     L::Draw(m, 196, 82, "NAME", kCaption);
@@ -1012,11 +1011,7 @@ Bytes CursorFile(const std::string& name)
 // it writes: its NPCs' lines go straight onto the field without a shadow,
 // across grass and stone alike: a near black, with a hint of the cube's
 // purple, stands out from both (the cube's pink reads on neither, and no
-// light colour on the stone's grey); so does its own field text (the cell
-// display, the names over heads, the message lines), a near black with a
-// hint of the cube's blue, which the water is light enough for (the same
-// entry blinks the notice of a change of stage onto the black screen,
-// where it reads no more); its text shadow goes under bright
+// light colour on the stone's grey); its text shadow goes under bright
 // letters, which blur over the cube's brown; a whisper's answer goes on the
 // dark chat window, where its grey would not read (the same entry rings a
 // battle's range). The damage numbers and the misses go up over a battle's
@@ -1032,7 +1027,6 @@ struct Recolour {
 };
 constexpr Recolour kRecoloured[] = {
     {kNpcLineColour, {20, 0, 32}, C(4, 2, 5)},
-    {kFieldTextColour, {0, 0, 112}, C(1, 2, 3)},
     {kTextShadow, {28, 8, 0}, C(3, 1, 1)},
     {kWhisperColour, {136, 200, 255}, kWhisperColour},
     {kDamageColour, {255, 240, 96}, kDamageColour},
