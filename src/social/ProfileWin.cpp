@@ -110,14 +110,18 @@ void CProfileWin::Draw(uint8_t* surface)
     }
     if (m_state != kClosed && Shown() != m_drawn)
         Refresh();
+    // The text box writes on the screen, not on the picture Refresh (or a
+    // window drawn before) left the text layer writing on.
+    CTextLayer* text = surface ? g_pTextLayer : nullptr;
+    if (text)
+        text->SetTarget(surface, kScreenWidth, kScreenHeight);
     WindowDraw(surface);
     if (m_state == kClosed || !surface)
         return;
     const int32_t face = 2 * static_cast<int32_t>(g_profileRecord.portrait);
     if (CFaceButtonBase::IsFace(face) && face < m_faces.GetFrameCount())
         m_faces.Draw(face, m_pos.x + 24, m_pos.y + 25, ScreenTarget(surface));
-    if (CTextLayer* text = g_pTextLayer) {
-        text->SetTarget(surface, kScreenWidth, kScreenHeight);
+    if (text) {
         text->SetColor(0);
         text->SetColors(kTextColour, 255);
         char name[ProfileRecord::kNameSize + 1] = {};

@@ -309,8 +309,9 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
     FightTheTideSlime(*this);
 
     // A wanderer's profile (a right double click on him) with his colony
-    // greeting in its text box; its invite button: he joins the group, the
-    // client asks for the members and the server names them.
+    // greeting whole in its text box, and nowhere else on the window; its
+    // invite button: he joins the group, the client asks for the members and
+    // the server names them.
     CObjLayer* layer = g_pView->m_pObjLayer;
     CCharacter* celinne = layer->FindCharacterById(101);
     ASSERT_NE(celinne, nullptr);
@@ -324,7 +325,19 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
     h.RunForMs(300);
     ASSERT_FALSE(game.Taken('e').empty());
     EXPECT_EQ(game.Taken('e').back(), Concat({{'e', 1}, U16(101)}));
-    EXPECT_STREQ(Win(26)->FindChild(27)->GetText(), "Celinne of the north road") << "its first 25 bytes";
+    EXPECT_STREQ(Win(26)->FindChild(27)->GetText(), game.FindWanderer(101)->profile);
+    {
+        // Under the box's line (and the name's) the window writes nothing
+        // while no whisper has come: no text colour there.
+        const std::vector<uint8_t>& shown = h.Platform().video.lastPresent.pixels;
+        int ink = 0;
+        for (int y = 93 + 122; y < 93 + 310; ++y)
+            for (int x = 200; x < 600; ++x) {
+                const uint8_t c = shown[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)];
+                ink += c == 60 || c == 152 ? 1 : 0;
+            }
+        EXPECT_EQ(ink, 0);
+    }
     ClickAt(200 + 20 + 32, 93 + 135 + 12);
     h.RunForMs(500);
     EXPECT_EQ(game.Taken('<'), std::vector<Bytes>{Concat({{'<'}, U16(101)})});
@@ -344,6 +357,17 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
     EXPECT_EQ(game.Taken('n'), (std::vector<Bytes>{{'n', 0}}));
     EXPECT_STREQ(GetRankingEntry(0).name, "Arin");
     EXPECT_EQ(GetRankingEntry(0).value, 42);
+    // FIND, and a name typed as the rows show it, in capitals: NAME finds
+    // its row.
+    ClickAt(170 + 163 + 40, 100 + 300 + 11);
+    ASSERT_TRUE(Opens(68));
+    h.KeyDown(kShift);
+    Type({kA, kN, kD, kR, kE, kW}, false);
+    h.KeyUp(kShift);
+    ClickAt(256 + 21 + 40, 250 + 84 + 12);
+    h.RunForMs(500);
+    EXPECT_EQ(game.Taken('n').back(), Concat({{'n', 1}, Name12("ANDREW")}));
+    EXPECT_STREQ(GetRankingEntry(0).name, "Andrew");
     Key(kEsc);
 
     // The free board: its first page, then a post read with a double click.

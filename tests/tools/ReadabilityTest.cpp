@@ -29,6 +29,7 @@
 #include "sampleworld/SampleWorld.h"
 #include "scriptc/ScriptCompiler.h"
 #include "social/BoardListWin.h"
+#include "social/Ranking.h"
 #include "support/SampleTown.h"
 #include "tools/MonsterBattle.h"
 #include "ui/IconList.h"
@@ -502,6 +503,61 @@ TEST(SampleWorldReadability, TheCellDisplayEndsInsideTheScreen)
         EXPECT_EQ(beyond, 0) << (shadow ? "with" : "without") << " the shadow";
     }
     text->SetColor(style);
+}
+
+// The RANKING board's page, its rows in whichever colour the client left
+// its text in (the chat window's free points' while that window stands
+// open, the field's once a game master has closed it), and the cell
+// display over the pond's water: each stands out from what lies under it.
+TEST(SampleWorldReadability, TheRankingsRowsAndTheCellDisplayOverWaterStandOut)
+{
+    constexpr uint8_t kCellColour = 15, kF2 = 60, kEscape = 1;
+    CSampleTown town;
+    ASSERT_TRUE(town.LogIn(true));
+    const plat::PresentRecord& shown = town.h.Platform().video.lastPresent;
+
+    // From the start the board's cell lies under the chat window.
+    town.WalkTo(183, 299);
+    town.ClickCell(185, 301);
+    ASSERT_TRUE(town.Opens(67));
+    Park(town);
+    const CPoint at = *CSampleTown::Win(67)->GetPos();
+    // A row's name is written 31 characters in, under NAME; the rows 25
+    // pixels apart from y 100.
+    auto rowInk = [&] {
+        for (int c = 0; c < 256; ++c) {
+            bool all = true;
+            for (int i = 0; i < 6 && all; ++i)
+                all = town.Shown(GetRankingEntry(i).name, at.x + 10 + 31 * 6, at.y + 100 + 25 * i,
+                                 static_cast<uint8_t>(c)) == 1.0;
+            if (all)
+                return c;
+        }
+        return -1;
+    };
+    for (const bool chatOpen : {true, false}) {
+        if (!chatOpen) {
+            town.Key(kF2);
+            ASSERT_TRUE(town.h.RunUntil([] { return CSampleTown::Win(2)->GetState() == CWidget::kClosed; }, 20000));
+            town.h.RunForMs(12000);
+        }
+        const int ink = rowInk();
+        ASSERT_GE(ink, 0) << (chatOpen ? "with" : "without") << " the chat window";
+        EXPECT_GE(InkContrast(shown, static_cast<uint8_t>(ink), at.x, at.y + 95, at.x + 460, at.y + 250), 4.5)
+            << "colour " << ink << (chatOpen ? ", with" : ", without") << " the chat window";
+    }
+    town.Key(kEscape);
+    ASSERT_TRUE(town.h.RunUntil([] { return CSampleTown::Win(67)->GetState() == CWidget::kClosed; }, 20000));
+
+    // West of the town's wall the pond lies up to the right, under the
+    // display (a game master's at y 48).
+    town.WalkTo(158, 292);
+    ASSERT_EQ(std::pair(CSampleTown::Me()->GetTileX(), CSampleTown::Me()->GetTileY()), std::pair(158, 292));
+    Park(town);
+    const Ink cell = InkOn(shown, kCellColour, 800 - 9 * 6, 48, 800, 48 + 14);
+    const uint8_t* rgb = &shown.palette[size_t{cell.ground} * 4];
+    EXPECT_TRUE(rgb[2] > rgb[0] + 40 && rgb[1] > rgb[0] + 40) << "water under the display";
+    EXPECT_GE(cell.contrast, 4.5);
 }
 
 TEST(SampleWorldReadability, WhispersNpcLinesAndDamageNumbersStandOutFromWhatLiesUnderThem)

@@ -2,7 +2,8 @@
 // the real binary starts on the generator's file (PlayThroughTest plays it),
 // with scripts/run's update of its settings keeping what the client saved;
 // a new character is made on it; every stage loads, its ways on open ground;
-// every item sells for half its price.
+// every item sells for half its price; every wanderer's greeting fits his
+// profile.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -26,6 +28,8 @@
 #include "app/ExitGame.h"
 #include "app/FrameClock.h"
 #include "app/QuillonView.h"
+#include "colony/SimColony.h"
+#include "core/TextLayer.h"
 #include "core/ResFile.h"
 #include "sampleworld/SampleWorld.h"
 #include "fixtures/TempDir.h"
@@ -412,4 +416,18 @@ TEST(SampleWorldItems, EveryItemSellsForHalfItsPrice)
         EXPECT_EQ(g_itemData.GetSellPrice(id) * 2, g_itemData.GetPrice(id)) << g_itemData.GetName(id);
     }
     EXPECT_EQ(priced, 12);
+}
+
+// Each wanderer's greeting, which his profile shows in its text box, fits
+// what the client keeps of it (25 bytes) and the box's 170 pixels: no word
+// of it is cut.
+TEST(SampleWorldWanderers, EveryGreetingFitsTheProfilesTextBox)
+{
+    CDemoServer server;
+    ASSERT_EQ(server.Wanderers().size(), size_t{CDemoServer::kWanderers});
+    for (const CDemoServer::Wanderer& w : server.Wanderers()) {
+        const size_t length = std::strlen(w.profile);
+        EXPECT_LE(length, size_t{CSimColony::kProfileShown}) << w.name;
+        EXPECT_LE(length * CTextLayer::kAsciiAdvance, 170u) << w.name;
+    }
 }

@@ -50,15 +50,6 @@ std::string TextAt(const uint8_t* data, size_t offset, size_t n)
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// A name as the mailboxes are kept by: its Latin letters in lower case.
-std::string Folded(std::string name)
-{
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return name;
-}
-
 }  // namespace
 
 CDemoBoardServer::CDemoBoardServer(Kind kind, uint16_t port) : m_kind(kind)
@@ -222,7 +213,7 @@ CDemoBoardServer::Board* CDemoBoardServer::OpenMailbox(const std::string& owner)
 {
     if (owner.empty() || owner.size() > kMaxOwner)
         return nullptr;
-    const std::string key = Folded(owner);
+    const std::string key = FoldedName(owner);
     if (const auto box = m_mailboxes.find(key); box != m_mailboxes.end())
         return &box->second;
     if (m_mailboxes.size() >= kMaxMailboxes)
@@ -246,7 +237,7 @@ void CDemoBoardServer::Handle(const std::string& line)
             if (line == kBoardNames[i])
                 m_board = i;
         if (m_kind == Kind::Mail && OpenMailbox(line))
-            m_owner = Folded(line);
+            m_owner = FoldedName(line);
         m_filter = 0;
         SendPage();
         return;
@@ -387,11 +378,11 @@ void CDemoBoardServer::Deliver(const Entry& mail, const uint8_t* header)
     std::vector<std::string> reached, unknown;
     for (size_t i = 0; i < kRecipientSlots; ++i) {
         const std::string to = TextAt(header, kMailRecipients + i * kNameSize, kNameSize);
-        if (to.empty() || std::find(reached.begin(), reached.end(), Folded(to)) != reached.end())
+        if (to.empty() || std::find(reached.begin(), reached.end(), FoldedName(to)) != reached.end())
             continue;
-        const auto box = m_mailboxes.find(Folded(to));
+        const auto box = m_mailboxes.find(FoldedName(to));
         if (box == m_mailboxes.end()) {
-            auto same = [&to](const std::string& u) { return Folded(u) == Folded(to); };
+            auto same = [&to](const std::string& u) { return FoldedName(u) == FoldedName(to); };
             if (std::none_of(unknown.begin(), unknown.end(), same))
                 unknown.push_back(to);
             continue;

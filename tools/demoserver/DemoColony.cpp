@@ -23,13 +23,6 @@ constexpr size_t kRecordSize = 8;
 constexpr size_t kMaxFacilities = 299;
 constexpr uint8_t kReply = 102;
 
-constexpr const char* kWandererTexts[] = {
-    "Celinne of the north road.",
-    "Andrew, who builds walls.",
-    "Ingeborg: herbs and stories.",
-    "Reinhardt, on his way east.",
-};
-
 class CDemoColony : public CDemoArea {
 public:
     explicit CDemoColony(CDemoServer& server) : CDemoArea(server) { m_cubes.fill(255); }
@@ -131,7 +124,7 @@ private:
         case 1: {
             const CDemoServer::Wanderer* c = m_server.FindWanderer(id);
             if (c)
-                w.FixedString(kWandererTexts[(c->id - m_server.Wanderers().front().id) % std::size(kWandererTexts)], kTextSize);
+                w.FixedString(c->profile, kTextSize);
             else if (id == CDemoServer::kPlayerId)
                 w.Bytes(m_text.data(), kTextSize);
             else

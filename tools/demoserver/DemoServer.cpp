@@ -170,9 +170,13 @@ struct WandererKind {
     const char* name;
     uint32_t cls;
     int dx, dy;
+    const char* profile;
 };
 constexpr WandererKind kWandererKinds[CDemoServer::kWanderers] = {
-    {1, "Celinne", 2, 3, -2}, {2, "Andrew", 4, -3, 2}, {4, "Ingeborg", 2, 4, 3}, {5, "Reinhardt", 4, -2, -4}};
+    {1, "Celinne", 2, 3, -2, "Celinne, from the north."},
+    {2, "Andrew", 4, -3, 2, "Andrew, who builds walls."},
+    {4, "Ingeborg", 2, 4, 3, "Ingeborg: herbs, tales."},
+    {5, "Reinhardt", 4, -2, -4, "Reinhardt, bound east."}};
 
 }  // namespace
 
@@ -192,7 +196,7 @@ CDemoServer::CDemoServer(uint16_t port)
         const int x = kStartX + k.dx;
         const int y = kStartY + k.dy;
         m_wanderers.push_back({static_cast<uint16_t>(101 + i), k.type, x, y, x, y, k.name, k.cls,
-                               static_cast<uint32_t>(3 + 2 * i)});
+                               static_cast<uint32_t>(3 + 2 * i), k.profile});
     }
     // Wisdom, strength, constitution, agility, courage: 125 points over the
     // warrior's base make level 26, 60 over the mage's level 13.
@@ -312,6 +316,14 @@ void CDemoServer::Pump()
     for (auto& area : m_areas)
         area->Tick(plat::NowMs());
     Flush();
+}
+
+std::string FoldedName(std::string name)
+{
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
 }
 
 bool ReceiveAvailable(plat::CTcpSocket& conn, std::vector<uint8_t>& in)

@@ -56,6 +56,9 @@ public:
         const char* name;
         uint32_t cls;
         uint32_t level;
+        // His colony greeting, which his profile shows: the client shows
+        // at most 25 bytes of it.
+        const char* profile;
     };
 
     // Listens on 127.0.0.1 at port (0: a free one).
@@ -166,3 +169,6 @@ bool ReceiveAvailable(plat::CTcpSocket& conn, std::vector<uint8_t>& in);
 // Sends what the system takes of out and drops it from out; false once the
 // peer has gone.
 bool SendPending(plat::CTcpSocket& conn, std::vector<uint8_t>& out);
+// A name as the servers match it, in any case: its Latin letters in lower
+// case (the mailboxes are kept by it).
+std::string FoldedName(std::string name);

@@ -275,8 +275,10 @@ private:
         size_t first = 1;
         switch (p[1]) {
         case 1: {
-            const std::string name = WireName(p + 2);
-            auto it = std::find_if(table.begin(), table.end(), [&](const Ranked& e) { return e.name == name; });
+            // As the player types it: in any case.
+            const std::string name = FoldedName(WireName(p + 2));
+            auto it = std::find_if(table.begin(), table.end(),
+                                   [&](const Ranked& e) { return FoldedName(e.name) == name; });
             if (it == table.end()) {
                 m_server.Send({110, 'e'});
                 return;

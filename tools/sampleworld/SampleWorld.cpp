@@ -66,6 +66,9 @@ struct Shade {
 constexpr Shade kGrass{C(2, 4, 1), C(1, 3, 1), C(1, 2, 0)};
 constexpr Shade kStone{C(4, 4, 3), C(3, 3, 3), C(2, 2, 2)};
 constexpr Shade kWater{C(1, 2, 5), C(0, 1, 4), C(0, 1, 3)};
+// The ground's water is a pale cyan: the field's own texts (the cell
+// display, the names over heads), a mid blue, read on it.
+constexpr Shade kShallows{C(4, 5, 5), C(3, 5, 5), C(3, 4, 5)};
 constexpr Shade kWall{C(4, 3, 2), C(3, 2, 1), C(2, 1, 0)};
 constexpr Shade kPlain{C(4, 4, 4), C(3, 3, 2), C(2, 2, 1)};
 // The in-game windows the client writes on: dark, so that its bright text
@@ -76,6 +79,9 @@ constexpr uint8_t kHint = Grey(18);
 // The facility pages are written in the colour of the NPC lines, which is
 // dark (it has to read on the field): their panel is light.
 constexpr Shade kPage{Grey(31), Grey(28), Grey(20)};
+// The ranking's table is lighter still: the chat window's free points are
+// a mid pink.
+constexpr Shade kTable{kWhite, Grey(31), Grey(24)};
 
 // A fixed pseudo-random sequence: the same world on every run.
 using Rng = CSampleWorld::Rng;
@@ -185,7 +191,7 @@ const Shade& ShadeOf(Ground g)
     switch (g) {
     case Ground::Grass: return kGrass;
     case Ground::Stone: return kStone;
-    case Ground::Water: return kWater;
+    case Ground::Water: return kShallows;
     case Ground::Wall: return kWall;
     default: return kPlain;
     }
@@ -936,6 +942,10 @@ PixelMatrix ChatWindow()
 PixelMatrix RankingWindow()
 {
     PixelMatrix m = Sheet(460, 340, "RANKING");
+    // The client writes its rows (from (10, 100), 25 pixels apart) in the
+    // colour its text was left in: the chat window's free points' (a mid
+    // pink) or the field's (a mid blue). Both read on a light table.
+    Panel(m, 4, 94, 456, 252, kTable);
     L::Draw(m, 100 - L::TextWidth("LEVEL"), 82, "LEVEL", kCaption);
     L::Draw(m, 196, 82, "NAME", kCaption);
     L::Draw(m, 388 - L::TextWidth("FAME"), 82, "FAME", kCaption);
