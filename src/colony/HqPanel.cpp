@@ -93,9 +93,9 @@ void CHqPanel::Draw(uint8_t* surface)
         std::snprintf(buf, sizeof buf, "%" PRId64, f.value);
         DrawTextCentered(m_pos.x + kFiguresX, m_pos.y + f.y, buf, 1);
     }
-    if (m_state != kOpen)
-        return;
-    ApplyRateEntry();
+    // Live while open; shown in its box as long as the panel is.
+    if (m_state == kOpen)
+        ApplyRateEntry();
     CPoint at;
     GetInputPos(&at);
     DrawText(at.x, at.y, m_input.data(), 1);

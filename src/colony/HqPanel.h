@@ -1,6 +1,7 @@
 // The colony headquarters' panel: the colony's figures, the build and
 // demolish buttons and the rate entry (0..80), which is live while the panel
-// is open. Closing it sends the colony's resources.
+// is open and stands in its box while the panel slides. Closing it sends the
+// colony's resources.
 #pragma once
 #include "colony/ColonyPanel.h"
 

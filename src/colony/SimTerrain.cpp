@@ -22,13 +22,15 @@ void CSimTerrain::Reset()
             m_tiles[static_cast<size_t>(i * kTilesPerSide + j)] = Tile{j * kTilesPerSide + i, i, j};
     m_cameraX = kGroundSize / 2;
     m_cameraY = kGroundSize / 2;
+    m_viewWidth = kViewWidth;
     m_viewHeight = kViewHeight;
 }
 
 void CSimTerrain::Draw(uint8_t* pixels)
 {
-    const int half = GetFieldViewRight() / 2;
+    m_viewWidth = GetFieldViewRightOfFrame();
     m_viewHeight = GetFieldViewBottom();
+    const int half = m_viewWidth / 2;
     const int halfHeight = m_viewHeight / 2;
     m_cameraX = std::max(m_cameraX, half);
     m_cameraX = std::min(m_cameraX, kGroundSize - half);
@@ -48,13 +50,13 @@ void CSimTerrain::Draw(uint8_t* pixels)
 
 ScreenPoint CSimTerrain::MapToScreen(int x, int y) const
 {
-    const int half = GetFieldViewRight() / 2;
+    const int half = m_viewWidth / 2;
     return ScreenPoint{half + (x - y) * 16 - m_cameraX + kGroundSize / 2, (x + y) * 8 - m_cameraY + RowOrigin(m_viewHeight)};
 }
 
 ScreenPoint CSimTerrain::ScreenToMap(int sx, int sy) const
 {
-    const int half = GetFieldViewRight() / 2;
+    const int half = m_viewWidth / 2;
     const int gx = m_cameraX + (sx - half) - kGroundSize / 2;
     const int gy = m_cameraY + sy - RowOrigin(m_viewHeight);
     return ScreenPoint{(16 * gy + 8 * gx) / 256, (16 * gy - 8 * gx) / 256};

@@ -19,6 +19,8 @@ public:
     static constexpr int kTilesPerSide = 24;
     static constexpr int kTileSize = 50;
     static constexpr int kGroundSize = kTilesPerSide * kTileSize;
+    // The view's width with no side panel (GetFieldViewRightOfFrame).
+    static constexpr int kViewWidth = 800;
     // The view's height while the chat window stands open; 600 while it
     // does not (GetFieldViewBottom).
     static constexpr int kViewHeight = 448;
@@ -32,10 +34,10 @@ public:
 
     CSimTerrain();
 
-    // Takes the view's size, GetFieldViewRight() x GetFieldViewBottom()
-    // pixels, clamps the camera to the ground and draws the tiles the view
-    // shows. The conversions keep the height of the last draw: a click is
-    // taken on the ground as it was shown.
+    // Takes the view's size, GetFieldViewRightOfFrame() x
+    // GetFieldViewBottom() pixels, clamps the camera to the ground and draws
+    // the tiles the view shows. The conversions keep the size of the last
+    // draw: a click is taken on the ground as it was shown.
     void Draw(uint8_t* pixels);
     void ScrollLeft() { m_cameraX -= kScrollStep; }
     void ScrollRight() { m_cameraX += kScrollStep; }
@@ -61,6 +63,7 @@ private:
     // Column by column.
     std::array<Tile, kTilesPerSide * kTilesPerSide> m_tiles{};
     CSlrList m_sprites;
+    int32_t m_viewWidth = kViewWidth;
     int32_t m_viewHeight = kViewHeight;
 };
 

@@ -68,45 +68,67 @@ CWidget::CWidget(int32_t id) : CWidget(id, nullptr, 800, 0, 800, 0) {}
 
 CWidget::~CWidget() = default;
 
+template <class Arrive>
+void CWidget::Advance(SMotion& m, int64_t t, Arrive arrive) const
+{
+    if (m.state == kMovingOpen) {
+        m.pos.x = Approach(m.pos.x, m_openPos.x, t);
+        m.pos.y = Approach(m.pos.y, m_openPos.y, t);
+        if (m.pos == m_openPos)
+            m.state = kOpen;  // no linked windows, pinned or not
+    }
+    if (m.state == kOpening) {
+        if (m.countdown > 0) {
+            m.countdown = Clamp32(int64_t{m.countdown} - t);
+        } else {
+            m.pos.x = Clamp32(m.pos.x + m_step.x * t);
+            m.pos.y = Clamp32(m.pos.y + m_step.y * t);
+            const int64_t ax = (static_cast<int64_t>(m_openPos.x) - m.pos.x) * m_step.x;
+            const int64_t ay = (static_cast<int64_t>(m_openPos.y) - m.pos.y) * m_step.y;
+            if (ax < 1 && ay < 1) {
+                m.state = arrive(m, kOpen);
+                m.pos = m_openPos;
+                m.countdown = m_closeDelay;
+            }
+        }
+    }
+    if (m.state == kClosing) {
+        if (m.countdown > 0) {
+            m.countdown = Clamp32(int64_t{m.countdown} - t);
+        } else {
+            m.pos.x = Clamp32(m.pos.x - m_step.x * t);
+            m.pos.y = Clamp32(m.pos.y - m_step.y * t);
+            const int64_t ax = (static_cast<int64_t>(m_closedPos.x) - m.pos.x) * m_step.x;
+            const int64_t ay = (static_cast<int64_t>(m_closedPos.y) - m.pos.y) * m_step.y;
+            if (ax >= 0 && ay >= 0) {
+                m.state = arrive(m, kClosed);
+                m.pos = m_closedPos;
+                m.countdown = m_openDelay;
+            }
+        }
+    }
+}
+
 void CWidget::Slide()
 {
-    const int64_t t = g_uiFrameTicks;
-    if (m_state == kMovingOpen) {
-        m_pos.x = Approach(m_pos.x, m_openPos.x, t);
-        m_pos.y = Approach(m_pos.y, m_openPos.y, t);
-        if (m_pos == m_openPos)
-            m_state = kOpen;  // no linked windows, pinned or not
-    }
-    if (m_state == kOpening) {
-        if (m_countdown > 0) {
-            m_countdown = Clamp32(int64_t{m_countdown} - t);
-        } else {
-            m_pos.x = Clamp32(m_pos.x + m_step.x * t);
-            m_pos.y = Clamp32(m_pos.y + m_step.y * t);
-            const int64_t ax = (static_cast<int64_t>(m_openPos.x) - m_pos.x) * m_step.x;
-            const int64_t ay = (static_cast<int64_t>(m_openPos.y) - m_pos.y) * m_step.y;
-            if (ax < 1 && ay < 1) {
-                SetState(kOpen);
-                m_pos = m_openPos;
-                m_countdown = m_closeDelay;
-            }
-        }
-    }
-    if (m_state == kClosing) {
-        if (m_countdown > 0) {
-            m_countdown = Clamp32(int64_t{m_countdown} - t);
-        } else {
-            m_pos.x = Clamp32(m_pos.x - m_step.x * t);
-            m_pos.y = Clamp32(m_pos.y - m_step.y * t);
-            const int64_t ax = (static_cast<int64_t>(m_closedPos.x) - m_pos.x) * m_step.x;
-            const int64_t ay = (static_cast<int64_t>(m_closedPos.y) - m_pos.y) * m_step.y;
-            if (ax >= 0 && ay >= 0) {
-                SetState(kClosed);
-                m_pos = m_closedPos;
-                m_countdown = m_openDelay;
-            }
-        }
-    }
+    SMotion m{m_state, m_pos, m_countdown};
+    // The state change is the virtual SetState, made where the slide stands.
+    Advance(m, g_uiFrameTicks, [this](const SMotion& at, int32_t state) {
+        m_pos = at.pos;
+        m_countdown = at.countdown;
+        SetState(state);
+        return m_state;
+    });
+    m_state = m.state;
+    m_pos = m.pos;
+    m_countdown = m.countdown;
+}
+
+CPoint CWidget::PosAfterSlide(uint32_t ticks) const
+{
+    SMotion m{m_state, m_pos, m_countdown};
+    Advance(m, ticks, [](const SMotion&, int32_t state) { return state; });
+    return m.pos;
 }
 
 void CWidget::Update()

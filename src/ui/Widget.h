@@ -153,6 +153,9 @@ public:
     // short ones, 0 on an equal axis. A short way back is +4 as well: such
     // an axis arrives on its first moving tick.
     static int32_t SlideStep(int32_t open, int32_t closed);
+    // Where the slide of `ticks` UI ticks would leave the widget, moving
+    // nothing.
+    CPoint PosAfterSlide(uint32_t ticks) const;
 
 protected:
     // The slide of states 4, 1 and 3 (Update's own work), for overrides that
@@ -166,6 +169,18 @@ protected:
     // item) is forgotten as the widget starts closing or closes: a window
     // reopens showing none until the pointer moves over it again.
     virtual void ForgetHover() {}
+
+    // What a slide moves.
+    struct SMotion {
+        int32_t state;
+        CPoint pos;
+        int32_t countdown;
+    };
+    // The slide of t ticks on m; an arrival at the open or closed position
+    // asks arrive(m, state) for the state that follows it, before the
+    // position is put there.
+    template <class Arrive>
+    void Advance(SMotion& m, int64_t t, Arrive arrive) const;
 
     CPoint m_openPos;
     CPoint m_closedPos;

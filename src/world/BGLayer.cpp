@@ -470,7 +470,7 @@ int CBGLayer::Draw()
     if (!m_visible)
         return 0;
     uint8_t* bits = m_pSurfaceOwner ? m_pSurfaceOwner->GetBits() : nullptr;
-    m_clipRight = GetFieldViewRight();
+    m_clipRight = GetFieldViewRightOfFrame();
     m_clipBottom = GetFieldViewBottom();
     SetViewRect(m_clipLeft, m_clipTop, m_clipRight, m_clipBottom);
     if (m_pObjLayer)

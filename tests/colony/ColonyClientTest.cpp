@@ -140,7 +140,9 @@ TEST_F(ColonyClient, PickPlaceAndDemolishThroughTheHeadquartersPanel)
     ASSERT_TRUE(h.RunUntil([&] { return Win(60)->GetState() == CWidget::kOpen; }, 50000));
     Press(528 + 115 + 10, 540 + 10);
     ASSERT_EQ(g_simCursor.GetMode(), CSimCursor::kDemolish);
-    h.RunForMs(300);
+    // The ground follows the panel as it slides out: the base is clicked
+    // where it stands once the panel has gone.
+    ASSERT_TRUE(h.RunUntil([&] { return Win(60)->GetState() == CWidget::kClosed; }, 50000));
     from = h.Server().AllReceived().size();
     ClickMap(-8, 3);
     EXPECT_TRUE(Holds(SentAfter(from, 5), Bytes{'h', 0xF8, 0xFF, 3, 0}));

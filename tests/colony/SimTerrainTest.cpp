@@ -44,6 +44,7 @@ TEST(SimTerrain, ScreenToMapInvertsMapToScreenAtEveryCamera)
     CSimTerrain t;
     for (int width : {800, 528, 601}) {
         SetFieldViewRight(width);
+        t.Draw(nullptr);
         for (auto [cx, cy] : {std::pair{600, 600}, std::pair{400, 224}, std::pair{800, 976}, std::pair{523, 777}}) {
             t.m_cameraX = cx;
             t.m_cameraY = cy;

@@ -5,11 +5,17 @@
 // sample world, driven by the platform's events only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/ExitGame.h"
 #include "app/QuillonView.h"
+#include "colony/ColonyPanel.h"
+#include "colony/SimColony.h"
 #include "colony/SimCursor.h"
 #include "colony/SimTerrain.h"
 #include "core/Blit.h"
@@ -55,6 +61,47 @@ protected:
         return h.RunUntil([&] { return Win(id) && Win(id)->GetState() == state; }, 5000);
     }
     std::pair<int, int> Tile() { return {Me()->GetTileX(), Me()->GetTileY()}; }
+    // close() sends the open side panel `id` away; frames run until it has
+    // gone, frame() looking at each presented one. Counts the frames in
+    // which a column left of the panel, above the chat window, shows a
+    // column of the panel as it stood open: a strip of it left behind.
+    int StripsAsItGoes(int32_t id, const std::function<void()>& close, const std::function<void()>& frame = {})
+    {
+        // The chat window's panel stands 29 rows above its top (448).
+        constexpr int kAboveChat = 448 - 29;
+        const plat::CHeadlessVideo& video = h.Platform().video;
+        const std::vector<uint8_t>& shown = video.lastPresent.pixels;
+        auto column = [&](int x) {
+            std::vector<uint8_t> c(kAboveChat);
+            for (int y = 0; y < kAboveChat; ++y)
+                c[static_cast<size_t>(y)] = shown[static_cast<size_t>(y * 800 + x)];
+            return c;
+        };
+        const int open = Win(id)->GetPos()->x;
+        std::set<std::vector<uint8_t>> panel;
+        for (int x = open; x < 800; ++x)
+            panel.insert(column(x));
+        close();
+        int strips = 0;
+        uint64_t seen = video.presents;
+        EXPECT_TRUE(h.RunUntil(
+            [&] {
+                if (video.presents != seen) {
+                    seen = video.presents;
+                    const int at = std::min(800, Win(id)->GetPos()->x);
+                    for (int x = open; x < at; ++x)
+                        if (panel.count(column(x))) {
+                            ++strips;
+                            break;
+                        }
+                    if (frame)
+                        frame();
+                }
+                return Win(id)->GetState() == CWidget::kClosed;
+            },
+            50000));
+        return strips;
+    }
     int32_t FrontPage() { return static_cast<CIconList*>(Win(8))->GetOrder(0); }
     // Whether the presented frame shows the game menu's pointer, any of its
     // steps, where it stands beside one of the items.
@@ -206,7 +253,8 @@ TEST_F(QuickClick, PressesOnAWindowsPictureNeverWalk)
     Chord({kCtrl, kS});
     ASSERT_TRUE(Opens(6));
     pressAt(528 + 250, 440);
-    Chord({kCtrl, kS});
+    // The status panel slides out over the field, which follows it.
+    EXPECT_EQ(StripsAsItGoes(6, [&] { Chord({kCtrl, kS}); }), 0);
     ClickAt(233 + 180 + 50, 93 + 85 + 12);
     ASSERT_TRUE(Opens(98));
     h.RunForMs(500);
@@ -301,9 +349,21 @@ TEST_F(QuickClick, AColonyBaseStandsWherePressed)
     const ScreenPoint hq = g_simTerrain.MapToScreen(0, 0);
     QuickClickAndMoveOn(hq.x, hq.y, 60, 560);
     ASSERT_TRUE(Opens(60));
-    ClickAt(528 + 15 + 10, 540 + 10);
+    // It slides out over the ground, which follows it, the rate in its box
+    // all the way.
+    const std::string rate = std::to_string(g_simColony.m_rate);
+    int frames = 0, rateShown = 0;
+    auto rateInItsBox = [&] {
+        const int x = Win(60)->GetPos()->x + 190;
+        if (x + 6 * static_cast<int>(rate.size()) > 800)
+            return;
+        ++frames;
+        rateShown += Shown(rate, x, 175, CColonyPanel::kTextColour) == 1.0;
+    };
+    EXPECT_EQ(StripsAsItGoes(60, [&] { ClickAt(528 + 15 + 10, 540 + 10); }, rateInItsBox), 0);
     ASSERT_EQ(g_simCursor.GetMode(), CSimCursor::kPlace);
-    ASSERT_TRUE(h.RunUntil([&] { return Win(60)->GetState() == CWidget::kClosed; }, 50000));
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(rateShown, frames);
     h.MouseMove(60, 560);
     h.RunForMs(500);
     const ScreenPoint spot = g_simTerrain.MapToScreen(-8, 3);
