@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -132,12 +133,45 @@ PixelMatrix Screen(uint32_t w, uint32_t h, int from, int to, const std::string& 
     return m;
 }
 
-// A labelled field box: the label above, a dark box where the text goes.
-void FieldBox(PixelMatrix& m, int x0, int y0, int x1, int y1, const std::string& label)
+// A form's field: the rectangle the client presses it by (its text written
+// from the top left) and what it is lettered with.
+struct FormFieldBox {
+    int x0, y0, x1, y1;
+    const char* label;
+};
+
+struct Area {
+    int x0, y0, x1, y1;
+    bool Overlaps(const Area& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// A field's box is one line of text high, however far down its press
+// rectangle reaches; its label stands above it.
+constexpr int kFieldLineHeight = 18;
+Area FieldBoxArea(const FormFieldBox& f)
 {
-    L::Draw(m, x0, y0 - 11, label, kWhite);
-    FillRect(m, x0 - 3, y0 - 2, x1 + 3, y1 + 2, Grey(2));
-    FrameRect(m, x0 - 3, y0 - 2, x1 + 3, y1 + 2, Grey(24));
+    return {f.x0 - 3, f.y0 - 2, f.x1 + 3, std::min(f.y1, f.y0 + kFieldLineHeight) + 2};
+}
+Area FieldLabelArea(const FormFieldBox& f)
+{
+    return {f.x0, f.y0 - 11, f.x0 + L::TextWidth(f.label), f.y0 - 11 + L::kHeight};
+}
+
+// Labelled field boxes: each label above its own box, a dark box where the
+// text goes. A label that another box would cover, or that would run into
+// its own, is a mistake in the world.
+void FieldBoxes(PixelMatrix& m, std::span<const FormFieldBox> fields)
+{
+    for (const FormFieldBox& f : fields)
+        for (const FormFieldBox& g : fields)
+            if (FieldLabelArea(f).Overlaps(FieldBoxArea(g)))
+                throw std::invalid_argument(std::string("the label ") + f.label + " lies in the box of " + g.label);
+    for (const FormFieldBox& f : fields) {
+        const Area box = FieldBoxArea(f), label = FieldLabelArea(f);
+        L::Draw(m, label.x0, label.y0, f.label, kWhite);
+        FillRect(m, box.x0, box.y0, box.x1, box.y1, Grey(2));
+        FrameRect(m, box.x0, box.y0, box.x1, box.y1, Grey(24));
+    }
 }
 
 void Button(PixelMatrix& m, int x0, int y0, int x1, int y1, const std::string& label, const Shade& s)
@@ -353,29 +387,32 @@ PixelMatrix LoginScreen()
     PixelMatrix m = Screen(800, 600, 1, 8, "LOG IN");
     Panel(m, 480, 140, 740, 520, kStone);
     L::Draw(m, 500, 152, "ANY ID AND PASSWORD", kWhite);
-    FieldBox(m, 519, 195, 649, 210, "ID");
-    FieldBox(m, 519, 232, 646, 246, "PASSWORD");
+    const FormFieldBox fields[] = {{519, 195, 649, 210, "ID"}, {519, 232, 646, 246, "PASSWORD"}};
+    FieldBoxes(m, fields);
     Button(m, 519, 330, 627, 350, "NEW ID", kWall);
     Button(m, 467, 464, 514, 497, "OK", kGrass);
     Button(m, 670, 464, 715, 497, "QUIT", kWall);
     return m;
 }
 
+// The registration form: its nine fields at the rectangles the client
+// presses them by, BIRTH and NUMBER lettered with the length the client
+// checks them for.
 PixelMatrix RegisterScreen()
 {
     PixelMatrix m = Screen(800, 600, 1, 8, "NEW ID");
     Panel(m, 50, 110, 600, 480, kGrass);
-    struct F {
-        int x0, y0, x1, y1;
-        const char* label;
-    };
-    const F fields[9] = {{78, 152, 236, 170, "ID"},        {75, 200, 196, 217, "PASSWORD"},
-                         {221, 197, 341, 215, "AGAIN"},    {75, 246, 207, 264, "NAME"},
-                         {290, 243, 380, 261, "BIRTH"},    {77, 296, 305, 337, "NUMBER"},
-                         {77, 343, 236, 361, "PHONE"},     {79, 389, 561, 406, "ADDRESS"},
-                         {76, 443, 374, 461, "E-MAIL"}};
-    for (const F& f : fields)
-        FieldBox(m, f.x0, f.y0, f.x1, f.y1, f.label);
+    L::Draw(m, 75, 120, "EVERY FIELD IS REQUIRED", kWhite);
+    const FormFieldBox fields[9] = {{78, 152, 236, 170, "ID"},
+                                    {75, 200, 196, 217, "PASSWORD"},
+                                    {221, 197, 341, 215, "AGAIN"},
+                                    {75, 246, 207, 264, "NAME"},
+                                    {290, 243, 380, 261, "BIRTH YYYYMMDD"},
+                                    {77, 296, 305, 337, "NUMBER 900101-1234567"},
+                                    {77, 343, 236, 361, "PHONE"},
+                                    {79, 389, 561, 406, "ADDRESS"},
+                                    {76, 443, 374, 461, "E-MAIL"}};
+    FieldBoxes(m, fields);
     Button(m, 652, 148, 715, 189, "OK", kGrass);
     Button(m, 654, 331, 717, 374, "CANCEL", kWall);
     return m;
@@ -412,7 +449,8 @@ PixelMatrix NewCharacterPanel()
     PixelMatrix m(303, 198, kKey);
     Panel(m, 0, 0, 303, 198, kStone);
     L::DrawCentred(m, 151, 24, "NEW CHARACTER", kWhite, 2);
-    FieldBox(m, 85, 123, 215, 137, "TYPE A NAME");
+    const FormFieldBox name[] = {{85, 123, 215, 137, "TYPE A NAME"}};
+    FieldBoxes(m, name);
     Button(m, 5, 156, 53, 196, "NO", kWall);
     Button(m, 255, 156, 298, 196, "YES", kGrass);
     return m;
