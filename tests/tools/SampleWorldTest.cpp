@@ -3,7 +3,7 @@
 // with scripts/run's update of its settings keeping what the client saved;
 // a new character is made on it; every stage loads, its ways on open ground;
 // every item sells for half its price; every wanderer's greeting fits his
-// profile.
+// profile; the account's forms are answered and a deleted card stays empty.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -33,8 +33,10 @@
 #include "core/ResFile.h"
 #include "sampleworld/SampleWorld.h"
 #include "fixtures/TempDir.h"
+#include "intro/AccountRecord.h"
 #include "intro/IntroLayer.h"
 #include "platform/Settings.h"
+#include "platform/Socket.h"
 #include "rules/CalcData.h"
 #include "rules/ItemData.h"
 #include "support/ClientProcess.h"
@@ -430,4 +432,106 @@ TEST(SampleWorldWanderers, EveryGreetingFitsTheProfilesTextBox)
         EXPECT_LE(length, size_t{CSimColony::kProfileShown}) << w.name;
         EXPECT_LE(length * CTextLayer::kAsciiAdvance, 170u) << w.name;
     }
+}
+
+// The account's forms on the demo server, spoken to as the client speaks:
+// the log-in record carries the personal number and, as the forms' account
+// text, the ID; a password change (field 61) and a deletion (field 62)
+// that carry them are answered 1, with another number 0. The character
+// played is deleted: at the next log-in to the same server its card is
+// empty and the other's is not.
+TEST(SampleWorldAccount, TheFormsAreAnsweredAndADeletedCardStaysEmpty)
+{
+    CDemoServer server;
+    ASSERT_TRUE(server.Listening());
+    plat::CTcpSocket conn;
+    Bytes in;
+    auto connect = [&] {
+        uint32_t addr = 0;
+        in.clear();
+        if (!plat::ParseDottedAddress("127.0.0.1", addr) || conn.Create(1 << 16) != 0)
+            return false;
+        const int err = conn.Connect(addr, server.Port());
+        return err == 0 || plat::IsConnectInProgress(err);
+    };
+    // Sends a command and waits for the next n bytes of the answer.
+    auto ask = [&](const Bytes& command, size_t n) {
+        size_t sent = 0;
+        for (int i = 0; i < 500 && sent < command.size(); ++i) {
+            server.Pump();
+            size_t now = 0;
+            conn.Send(command.data() + sent, command.size() - sent, now);
+            sent += now;
+            SleepMs(1);
+        }
+        uint8_t buf[512];
+        for (int i = 0; i < 2000 && in.size() < n; ++i) {
+            server.Pump();
+            size_t got = 0;
+            if (conn.Recv(buf, sizeof buf, got) == 0)
+                in.insert(in.end(), buf, buf + got);
+            SleepMs(1);
+        }
+        Bytes answer(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(std::min(n, in.size())));
+        in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(answer.size()));
+        return answer;
+    };
+    // [120][ID, 12][password, 10]: [120][5][sub-code][the 341-byte record].
+    auto logIn = [&](AccountRecord& record) {
+        Bytes login(23, 0);
+        login[0] = 120;
+        std::memcpy(&login[1], "hero", 4);
+        std::memcpy(&login[13], "any", 3);
+        const Bytes reply = ask(login, 3 + AccountRecord::kSize);
+        if (reply.size() != 3 + AccountRecord::kSize || reply[0] != 120 || reply[1] != 5)
+            return false;
+        std::copy(reply.begin() + 3, reply.end(), record.bytes.begin());
+        return true;
+    };
+    auto text = [](const AccountRecord& record, size_t offset, size_t size) {
+        char out[32] = {};
+        record.GetText(offset, size, out, sizeof out);
+        return std::string(out);
+    };
+    // Field 61 or 62: the number and the account text as the client takes
+    // them from the record (61: then a new password).
+    auto form = [&](uint8_t field, const AccountRecord& record, const char* number) {
+        Bytes f = {53, field};
+        Bytes n(AccountRecord::kResidentNumberSize, 0);
+        std::memcpy(n.data(), number, std::strlen(number));
+        f.insert(f.end(), n.begin(), n.end());
+        const auto account = record.bytes.begin() + AccountRecord::kPassword;
+        f.insert(f.end(), account, account + AccountRecord::kPasswordSize);
+        if (field == 61)
+            f.insert(f.end(), {'n', 'e', 'w', 0, 0, 0, 0, 0, 0, 0});
+        return ask(f, 2);
+    };
+
+    ASSERT_TRUE(connect());
+    AccountRecord record;
+    ASSERT_TRUE(logIn(record));
+    const std::string number = text(record, AccountRecord::kResidentNumber, AccountRecord::kResidentNumberSize);
+    EXPECT_EQ(number, CDemoServer::kPersonalNumber);
+    EXPECT_EQ(number.size(), 14u);
+    EXPECT_EQ(number.find_first_not_of("0123456789"), 6u) << "6 digits, \"-\", 7 digits";
+    EXPECT_EQ(text(record, AccountRecord::kPassword, AccountRecord::kPasswordSize), "hero");
+    EXPECT_EQ(record.SlotLevel(1), 26);
+    // PLAY under the hero's card.
+    Bytes choice = {2, 1, 6, 'H', 'e', 'r', 'o'};
+    choice.resize(15, 0);
+    EXPECT_EQ(ask(choice, 3), (Bytes{2, CDemoServer::kPlayerId, 0}));
+
+    EXPECT_EQ(form(61, record, "123456-7654321"), (Bytes{123, 0}));
+    EXPECT_EQ(form(61, record, number.c_str()), (Bytes{123, 1}));
+    EXPECT_EQ(form(62, record, "654321-1234567"), (Bytes{124, 0}));
+    EXPECT_EQ(form(62, record, number.c_str()), (Bytes{124, 1}));
+    conn.Close();
+
+    ASSERT_TRUE(connect());
+    AccountRecord later;
+    ASSERT_TRUE(logIn(later));
+    EXPECT_FALSE(later.SlotExists(1)) << "the hero's card is empty";
+    EXPECT_TRUE(later.SlotExists(CDemoServer::kMageSlot));
+    EXPECT_EQ(server.Refused(), 0);
+    EXPECT_EQ(server.Dropped(), 0);
 }

@@ -30,8 +30,9 @@ protected:
 };
 
 // The areas, one file each (DemoTrade.cpp, DemoSocial.cpp, DemoColony.cpp,
-// DemoBattle.cpp), in the server's list in this order.
+// DemoBattle.cpp, DemoAccount.cpp), in the server's list in this order.
 std::unique_ptr<CDemoArea> MakeDemoTrade(CDemoServer& server);
 std::unique_ptr<CDemoArea> MakeDemoSocial(CDemoServer& server);
 std::unique_ptr<CDemoArea> MakeDemoColony(CDemoServer& server);
 std::unique_ptr<CDemoArea> MakeDemoBattle(CDemoServer& server);
+std::unique_ptr<CDemoArea> MakeDemoAccount(CDemoServer& server);

@@ -48,7 +48,11 @@ std::string TextAt(const uint8_t* data, size_t offset, size_t n)
     return std::string(p, strnlen(p, n));
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+// In any case, as the font shows every text in capitals.
+bool Contains(const std::string& text, const std::string& part)
+{
+    return FoldedName(text).find(FoldedName(part)) != std::string::npos;
+}
 
 }  // namespace
 
@@ -310,7 +314,8 @@ void CDemoBoardServer::SendPage()
         const Entry& e = (*board)[i];
         const bool match = m_filter == 'T'   ? Contains(e.title, m_filterText)
                            : m_filter == 'D' ? Contains(e.date, m_filterText)
-                           : m_filter == 'I' ? e.login == m_filterText || e.name == m_filterText
+                           : m_filter == 'I' ? FoldedName(e.login) == FoldedName(m_filterText) ||
+                                                   FoldedName(e.name) == FoldedName(m_filterText)
                                              : true;
         if (match)
             shown.push_back(i);

@@ -198,14 +198,34 @@ CDemoServer::CDemoServer(uint16_t port)
         m_wanderers.push_back({static_cast<uint16_t>(101 + i), k.type, x, y, x, y, k.name, k.cls,
                                static_cast<uint32_t>(3 + 2 * i), k.profile});
     }
+    m_mage = AccountCharacter(kMageName, '2', 4, {40, 10, 30, 15, 10}, 13);
+    NewSession();
+}
+
+void CDemoServer::NewSession()
+{
+    m_clientGone = false;
+    m_entered = false;
+    m_stage = 0;
+    m_x = kStartX;
+    m_y = kStartY;
+    m_in.clear();
+    m_out.clear();
+    m_login.Clear();
     // Wisdom, strength, constitution, agility, courage: 125 points over the
     // warrior's base make level 26, 60 over the mage's level 13.
     m_record = AccountCharacter(kCharacterName, '0', 1, {40, 40, 30, 30, 30}, 26);
-    m_mage = AccountCharacter(kMageName, '2', 4, {40, 10, 30, 15, 10}, 13);
+    m_areas.clear();
     m_areas.push_back(MakeDemoTrade(*this));
     m_areas.push_back(MakeDemoSocial(*this));
     m_areas.push_back(MakeDemoColony(*this));
     m_areas.push_back(MakeDemoBattle(*this));
+    m_areas.push_back(MakeDemoAccount(*this));
+}
+
+void CDemoServer::DeletePlayed()
+{
+    m_deleted.insert(FoldedName(m_record.Name()));
 }
 
 CDemoServer::~CDemoServer()
@@ -276,20 +296,23 @@ void CDemoServer::Pump()
 {
     if (!m_listening)
         return;
-    // One client at a time; a later caller is turned away.
-    plat::CTcpSocket extra;
-    while (m_accepted ? m_listener.Accept(extra) : false) {
-        extra.Close();
-        ++m_refused;
-    }
-    if (!m_accepted) {
+    // One client at a time: the next is let in once the last has gone (its
+    // leaving is read first); a caller meanwhile is turned away.
+    if (m_accepted && !m_clientGone)
+        ReadAvailable();
+    if (!m_accepted || m_clientGone) {
         if (!m_listener.Accept(m_conn))
             return;
+        if (m_accepted)
+            NewSession();
         m_accepted = true;
         m_lastWander = plat::NowMs();
     }
-    if (m_clientGone)
-        return;
+    plat::CTcpSocket extra;
+    while (m_listener.Accept(extra)) {
+        extra.Close();
+        ++m_refused;
+    }
     ReadAvailable();
     size_t off = 0;
     while (off < m_in.size()) {
@@ -417,14 +440,20 @@ void CDemoServer::Handle(const uint8_t* p, size_t n)
     r.Skip(1);
     switch (cmd) {
     case kCmdLogin: {
-        AccountRecord account;
+        AccountRecord& account = m_login;
+        account.Clear();
         char id[13] = {};
         std::memcpy(id, p + 1, 12);
         account.SetText(AccountRecord::kId, AccountRecord::kIdSize, id);
+        // The forms' account text (in the password's place) is the ID.
+        account.SetText(AccountRecord::kPassword, AccountRecord::kPasswordSize, id);
+        account.SetText(AccountRecord::kResidentNumber, AccountRecord::kResidentNumberSize, kPersonalNumber);
         m_gameMaster = std::strncmp(id, kGameMasterPrefix, std::strlen(kGameMasterPrefix)) == 0;
         account.SetI16(AccountRecord::kLevel, m_gameMaster ? AccountRecord::kGmLevel : 1);
-        account.SetSlot(1, 0, kCharacterName, static_cast<int>(m_record.U32(CharacterRecord::kLevel)));
-        account.SetSlot(kMageSlot, 2, kMageName, static_cast<int>(m_mage.U32(CharacterRecord::kLevel)));
+        if (!m_deleted.contains(FoldedName(kCharacterName)))
+            account.SetSlot(1, 0, kCharacterName, static_cast<int>(m_record.U32(CharacterRecord::kLevel)));
+        if (!m_deleted.contains(FoldedName(kMageName)))
+            account.SetSlot(kMageSlot, 2, kMageName, static_cast<int>(m_mage.U32(CharacterRecord::kLevel)));
         Bytes reply = {kCmdLogin, 5, 0};
         reply.insert(reply.end(), account.bytes.begin(), account.bytes.end());
         Send(reply);

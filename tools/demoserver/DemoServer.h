@@ -1,6 +1,8 @@
 // A small game server for the sample world, on the loopback address: one
-// client at a time. It takes any log-in and registration, offers one
-// character and frees any new one's name, answers the version, the choice
+// client at a time, each session starting afresh but for the characters
+// deleted, whose cards stay empty until the server stops. It takes any
+// log-in and registration, offers two characters and frees any new one's
+// name, answers the version, the choice
 // (whose name the player keeps) and every connect step, lets the player
 // onto stage 0 among four wandering characters and onto every other stage
 // the client travels to (where nobody else is), echoes each step as an
@@ -16,10 +18,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "intro/AccountRecord.h"
 #include "platform/Loop.h"
 #include "platform/Socket.h"
 #include "world/CharacterRecord.h"
@@ -39,6 +43,9 @@ public:
     static constexpr const char* kMageName = "Sage";
     static constexpr int kMageSlot = 3;
     static constexpr uint16_t kPlayerId = 7;
+    // Every account's personal number, in the registration form's shape;
+    // the forms' account text is the ID logged in with.
+    static constexpr const char* kPersonalNumber = "123456-1234567";
     static constexpr uint16_t kVersion = 336;
     static constexpr int kStartX = 175;
     static constexpr int kStartY = 298;
@@ -111,6 +118,10 @@ public:
     CharacterRecord& Record() { return m_record; }
     const CharacterRecord& Record() const { return m_record; }
     bool GameMaster() const { return m_gameMaster; }
+    // The log-in record sent to this session's client.
+    const AccountRecord& LoginRecord() const { return m_login; }
+    // The character played is deleted: its card is empty at later log-ins.
+    void DeletePlayed();
     const std::vector<Wanderer>& Wanderers() const { return m_wanderers; }
     const Wanderer* FindWanderer(uint16_t id) const;
     // By a name of at most 12 bytes (a wire name field need not end), in
@@ -122,6 +133,9 @@ public:
     static std::vector<std::string> CharacterNames();
 
 private:
+    // A client's session starts: the player at the start with the hero's
+    // record, every area new.
+    void NewSession();
     void ReadAvailable();
     void Handle(const uint8_t* p, size_t n);
     void Flush();
@@ -155,6 +169,9 @@ private:
     uint32_t m_rand = 12345;
     CharacterRecord m_record;
     CharacterRecord m_mage;
+    AccountRecord m_login;
+    // The names of the characters deleted, folded.
+    std::set<std::string> m_deleted;
     std::vector<Wanderer> m_wanderers;
     std::vector<std::unique_ptr<CDemoArea>> m_areas;
     std::vector<std::pair<int, int>> m_steps;

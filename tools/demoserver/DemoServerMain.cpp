@@ -1,9 +1,12 @@
 // quorvel-demo-server [port]: the sample world's game server on 127.0.0.1,
 // with its board and mail servers on free ports. Prints "port N board B
-// mail M" once they listen (port 0 or none: a free port), serves one client
-// and exits when that client disconnects, or on SIGTERM or SIGINT.
+// mail M" once they listen (port 0 or none: a free port) and serves one
+// client after another until SIGTERM or SIGINT, or until the process that
+// started it ends.
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +34,11 @@ int main(int argc, char** argv)
     sa.sa_handler = OnSignal;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    // Not left behind by a starter that was killed outright.
+    const pid_t starter = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != starter)
+        return 0;
 
     CDemoServer server(static_cast<uint16_t>(port));
     CDemoBoardServer board(CDemoBoardServer::Kind::Board);
@@ -41,7 +49,7 @@ int main(int argc, char** argv)
     }
     std::printf("port %u board %u mail %u\n", server.Port(), board.Port(), mail.Port());
     std::fflush(stdout);
-    while (!g_stop && !server.ClientGone()) {
+    while (!g_stop) {
         std::vector<struct pollfd> fds;
         server.AppendPollFds(fds);
         board.AppendPollFds(fds);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <span>
 #include <stdexcept>
@@ -1001,6 +1002,83 @@ PixelMatrix RankFindWindow()
     return m;
 }
 
+// The board's search: the text is typed into the window's input rectangle
+// (25, 25)..(225, 75), which a click gives the keys to, the client writing
+// it from (30, 30); DATE, TITLE and ID stand across the rectangle's foot
+// at y 65, SEARCH at (26, 103).
+PixelMatrix SearchWindow()
+{
+    PixelMatrix m = Sheet(240, 140, "FIND A POST");
+    InputBox(m, 25, 25, 226, 76);
+    L::Draw(m, 30, 52, "CLICK HERE, THEN TYPE", kHint);
+    L::Draw(m, 92, 112, "BY DATE, TITLE OR ID", kHint);
+    return m;
+}
+
+// The account forms draw a star for each byte typed into a field from the
+// field's place in the window; a click into its box gives it the keys.
+// Each box is named on its left, the personal number's two halves stand
+// either side of a "-" (a field named "" is the second half), and the
+// forms' OK and CANCEL stand at y 220 and 191.
+struct FormField {
+    int x, y, w, h;
+    const char* name;
+    const char* hint;
+};
+
+PixelMatrix FormWindow(int h, const std::string& title, std::initializer_list<FormField> fields, const char* note)
+{
+    constexpr int kW = 334, kLabelX = 14;
+    PixelMatrix m = Sheet(kW, h, title);
+    L::DrawCentred(m, kW / 2, 30, "CLICK A BOX TO TYPE INTO IT", kHint);
+    const FormField* previous = nullptr;
+    for (const FormField& f : fields) {
+        InputBox(m, f.x, f.y, f.x + f.w, f.y + f.h);
+        const int middle = f.y + f.h / 2;
+        if (previous && f.name[0] == '\0')
+            L::DrawCentred(m, (previous->x + previous->w + f.x) / 2, middle, "-", kCaption);
+        else
+            L::Draw(m, kLabelX, middle - L::kHeight / 2, f.name, kCaption);
+        if (f.hint) {
+            RequireFit(f.hint, L::TextWidth(f.hint), L::kHeight, kW - f.x, L::kHeight);
+            L::Draw(m, f.x, f.y + f.h + 4, f.hint, kHint);
+        }
+        previous = &f;
+    }
+    if (note)
+        L::DrawCentred(m, kW / 2, h - 60, note, kHint);
+    return m;
+}
+
+PixelMatrix PasswordChangeWindow()
+{
+    return FormWindow(250, "CHANGE PASSWORD",
+                      {{164, 49, 91, 21, "ACCOUNT ID", "THE ID YOU LOGGED IN WITH"},
+                       {164, 88, 61, 21, "PERSONAL NUMBER", "6 DIGITS - 7 DIGITS"},
+                       {238, 88, 59, 20, "", nullptr},
+                       {164, 132, 92, 20, "NEW PASSWORD", nullptr},
+                       {164, 177, 92, 21, "NEW PASSWORD AGAIN", nullptr}},
+                      nullptr);
+}
+
+PixelMatrix DeletionWindow()
+{
+    return FormWindow(230, "DELETE CHARACTER",
+                      {{164, 61, 113, 21, "ACCOUNT ID", "THE ID YOU LOGGED IN WITH"},
+                       {164, 118, 62, 21, "PERSONAL NUMBER", "6 DIGITS - 7 DIGITS"},
+                       {237, 117, 61, 22, "", nullptr}},
+                      "THE CHARACTER PLAYED IS DELETED");
+}
+
+// The deletion's confirmation, its OK and CANCEL at y 191.
+PixelMatrix ConfirmWindow()
+{
+    PixelMatrix m = Sheet(334, 230, "CONFIRM");
+    L::DrawCentred(m, 167, 80, "OK ASKS ONCE MORE, ON THE DESKTOP:", kHint);
+    L::DrawCentred(m, 167, 95, "ITS YES DELETES THE CHARACTER PLAYED", kHint);
+    return m;
+}
+
 // The market: the client puts its column buttons at x 52, 174, 274 and 343
 // from y 42 (kMarketColumns), its rows in the list at (16, 93), 410 x 243,
 // its scroll bar right of them (16-pixel arrows at (430, 96) and (430, 322),
@@ -1631,7 +1709,6 @@ CArchiveBuilder CSampleWorld::Builder()
         {"MailReadWin.slr", 1, 612, 448, "LETTER"},     {"SearchDat.slr", 4, 60, 24, "DATE"},
         {"SearchID.slr", 4, 60, 24, "ID"},              {"SearchTTL.slr", 4, 60, 24, "TITLE"},
         {"Searching.slr", 4, 60, 24, "SEARCH"},
-        {"SearchWin.slr", 1, 240, 140, "FIND A POST"},
         {"BullReList.slr", 4, 60, 24, "LIST"},
         {"BullReLoad.slr", 4, 60, 24, "RELOAD"},        {"MailDn.slr", 4, 24, 24, "DN"},
         {"MailUp.slr", 4, 24, 24, "UP"},                {"MailLeft.slr", 4, 24, 24, "<"},
@@ -1665,9 +1742,7 @@ CArchiveBuilder CSampleWorld::Builder()
         {"exchngBtn.slr", 4, 64, 24, "TRADE"},          {"oka.slr", 4, 80, 24, "OK"},
         {"cancela.slr", 4, 80, 24, "CANCEL"},
         {"BigChat.slr", 1, 800, 448, "CHAT"},           {"bank.slr", 1, 330, 230, "BANK"},
-        {"cabinet.slr", 1, 330, 300, "CABINET"},        {"passwordch1.slr", 1, 334, 250, "NEW PASSWORD"},
-        // The forms' and the confirmation's buttons stand at y 191 and 220.
-        {"suicide1.slr", 1, 334, 230, "DELETE CHARACTER"}, {"smallbox.slr", 1, 334, 230, "CONFIRM"},
+        {"cabinet.slr", 1, 330, 300, "CABINET"},
         // The message boxes' texts are their pictures.
         {"win1.slr", 1, 328, 150, "CHECK THE NUMBERS"}, {"win2.slr", 1, 328, 150, "WRONG ID"},
         {"win3.slr", 1, 328, 150, "PASSWORDS DIFFER"},  {"win4.slr", 1, 328, 150, "PASSWORD CHANGED"},
@@ -1723,6 +1798,10 @@ CArchiveBuilder CSampleWorld::Builder()
     b.Add("ChatWin2.slr", PictureFile(Sheet(800, 40, "")));
     b.Add("RankWin.slr", PictureFile(RankingWindow()));
     b.Add("RankFndWin.slr", PictureFile(RankFindWindow()));
+    b.Add("SearchWin.slr", PictureFile(SearchWindow()));
+    b.Add("passwordch1.slr", PictureFile(PasswordChangeWindow()));
+    b.Add("suicide1.slr", PictureFile(DeletionWindow()));
+    b.Add("smallbox.slr", PictureFile(ConfirmWindow()));
     b.Add("MarketWin.slr", PictureFile(MarketWindow()));
     for (const MarketColumn& c : kMarketColumns)
         b.Add(c.name, WidgetFile(4, c.w, 20, c.label, kStone));
