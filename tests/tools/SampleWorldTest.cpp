@@ -34,7 +34,10 @@
 #include "sampleworld/SampleWorld.h"
 #include "fixtures/TempDir.h"
 #include "intro/IntroLayer.h"
+#include "net/PacketAssembler.h"
+#include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "platform/Socket.h"
 #include "rules/CalcData.h"
 #include "rules/ItemData.h"
 #include "support/ClientProcess.h"
@@ -430,4 +433,140 @@ TEST(SampleWorldWanderers, EveryGreetingFitsTheProfilesTextBox)
         EXPECT_LE(length, size_t{CSimColony::kProfileShown}) << w.name;
         EXPECT_LE(length * CTextLayer::kAsciiAdvance, 170u) << w.name;
     }
+}
+
+// The demo server as the client speaks to it: an item dropped on the road is
+// placed again (45) right after the area update of the step that brings its
+// cell back into view, not while it is out of sight, and after each entry to
+// its stage, but not on another stage, where an item of that stage's own is
+// kept; once picked up it is placed no more. The mage's spent points
+// (field 55) come back as his level (field 8) and rank him by his name; the
+// recall point comes back as sent.
+TEST(SampleWorldItems, ADroppedItemComesBackIntoViewAndSpentPointsStay)
+{
+    plat::CVirtualClock clock(5000);
+    plat::SetClock(&clock);
+    struct Restore {
+        ~Restore() { plat::SetClock(nullptr); }
+    } restore;
+    CDemoServer game;
+    ASSERT_TRUE(game.Listening());
+    plat::CTcpSocket conn;
+    uint32_t loopback = 0;
+    ASSERT_TRUE(plat::ParseDottedAddress("127.0.0.1", loopback));
+    ASSERT_EQ(conn.Create(1 << 16), 0);
+    conn.Connect(loopback, game.Port());
+    ASSERT_TRUE(conn.WaitWritable(2000));
+    using Bytes = std::vector<uint8_t>;
+    auto u16 = [](Bytes b, std::initializer_list<int> values) {
+        for (int v : values) {
+            b.push_back(static_cast<uint8_t>(v));
+            b.push_back(static_cast<uint8_t>(v >> 8));
+        }
+        return b;
+    };
+    Bytes in;
+    // Sends one command and returns the server's answers, framed as the
+    // client frames them.
+    auto talk = [&](const Bytes& command) {
+        size_t sent = 0;
+        EXPECT_EQ(conn.Send(command.data(), command.size(), sent), 0);
+        EXPECT_EQ(sent, command.size());
+        for (int i = 0; i < 20; ++i) {
+            game.Pump();
+            uint8_t buf[4096];
+            size_t got = 0;
+            while (conn.Recv(buf, sizeof buf, got) == 0 && got > 0)
+                in.insert(in.end(), buf, buf + got);
+        }
+        std::vector<Bytes> packets;
+        while (!in.empty()) {
+            const int fixed = PacketFixedLength(in[0]);
+            if (fixed < 0 || in.size() < static_cast<size_t>(1 + fixed))
+                break;
+            const size_t whole = static_cast<size_t>(1 + fixed + PacketTailLength(in.data()));
+            if (in.size() < whole)
+                break;
+            packets.emplace_back(in.begin(), in.begin() + static_cast<long>(whole));
+            in.erase(in.begin(), in.begin() + static_cast<long>(whole));
+        }
+        EXPECT_TRUE(in.empty());
+        return packets;
+    };
+    auto of = [](const std::vector<Bytes>& packets, int command) {
+        std::vector<Bytes> out;
+        for (const Bytes& p : packets)
+            if (p[0] == command)
+                out.push_back(p);
+        return out;
+    };
+    // Where the area update and the placing are in one answer.
+    auto index = [](const std::vector<Bytes>& packets, int command) {
+        for (size_t i = 0; i < packets.size(); ++i)
+            if (packets[i][0] == command)
+                return static_cast<int>(i);
+        return -1;
+    };
+    constexpr int kMe = CDemoServer::kPlayerId, kSword = 1, kPotion = 3;
+    const int x = CDemoServer::kStartX + 1, y = CDemoServer::kStartY;
+    const Bytes placed = u16({45}, {1, kSword, x, y});
+
+    Bytes sage = {2, 1, 6};
+    sage.insert(sage.end(), CDemoServer::kMageName, CDemoServer::kMageName + 4);
+    sage.resize(15, 0);
+    ASSERT_EQ(of(talk(sage), 2).size(), 1u);
+    ASSERT_EQ(of(talk(u16({3, 1}, {CDemoServer::kStartX, CDemoServer::kStartY})), 3).size(), 1u);
+    ASSERT_EQ(of(talk(u16({10}, {x - 1, y})), 10).size(), 1u);
+
+    // Dropped beside the start, accepted; a second item on its cell is not.
+    EXPECT_EQ(talk(u16({42}, {kMe, kSword, x, y})), std::vector<Bytes>{{43}});
+    EXPECT_EQ(talk(u16({42}, {kMe, kPotion, x, y})), std::vector<Bytes>{{44}});
+
+    // Thirty cells west and back: nothing is placed while its cell is out of
+    // view (more than 13 cells off), and it is placed after the update of
+    // the step that brings it back.
+    for (int step = 1; step <= 30; ++step)
+        EXPECT_TRUE(of(talk(u16({10}, {x - step, y})), 45).empty()) << step;
+    for (int step = 29; step > 14; --step)
+        EXPECT_TRUE(of(talk(u16({10}, {x - step, y})), 45).empty()) << step;
+    std::vector<Bytes> back = talk(u16({10}, {x - 13, y}));
+    ASSERT_EQ(of(back, 45), std::vector<Bytes>{placed});
+    EXPECT_LT(index(back, 10), index(back, 45)) << "after the area update";
+
+    // A journey to stage 3 keeps it on stage 0; stage 3 keeps its own.
+    std::vector<Bytes> entry = talk(u16({3, 4}, {40, 50}));
+    ASSERT_EQ(of(entry, 3).size(), 1u);
+    EXPECT_TRUE(of(entry, 45).empty());
+    EXPECT_EQ(talk(u16({42}, {kMe, kPotion, 41, 50})), std::vector<Bytes>{{43}});
+    entry = talk(u16({3, 1}, {x - 1, y}));
+    ASSERT_EQ(of(entry, 3).size(), 1u);
+    ASSERT_EQ(of(entry, 45), std::vector<Bytes>{placed});
+    EXPECT_LT(index(entry, 3), index(entry, 45)) << "after the entry";
+
+    // Picked up: it leaves, and is placed neither in view nor on entry.
+    EXPECT_EQ(of(talk(u16({41}, {kMe, kSword, x, y})), 41), std::vector<Bytes>{u16({41}, {kMe, 0, x, y})});
+    EXPECT_TRUE(of(talk(u16({10}, {x, y})), 45).empty());
+    EXPECT_TRUE(of(talk(u16({3, 1}, {x, y})), 45).empty());
+    EXPECT_EQ(of(talk(u16({3, 4}, {40, 50})), 45), std::vector<Bytes>{u16({45}, {1, kPotion, 41, 50})});
+
+    // Points spent: strength, agility, constitution, courage, wisdom, the
+    // points left and the new level; then the level, the wisdom and the
+    // strength asked for.
+    Bytes spent = {53, 55};
+    for (uint32_t v : {15u, 20u, 30u, 12u, 40u, 0u, 20u})
+        for (int b = 0; b < 4; ++b)
+            spent.push_back(static_cast<uint8_t>(v >> (8 * b)));
+    EXPECT_TRUE(talk(spent).empty());
+    for (auto [field, value] : {std::pair<uint8_t, uint8_t>{8, 20}, {12, 40}, {13, 15}})
+        EXPECT_EQ(talk(Bytes{52, kMe, 0, field}), (std::vector<Bytes>{Bytes{52, kMe, 0, field, value, 0, 0, 0}}));
+    Bytes byName = {'n', 1, 'S', 'a', 'g', 'e'};
+    byName.resize(14, 0);
+    const std::vector<Bytes> page = talk(byName);
+    ASSERT_EQ(page.size(), 1u);
+    ASSERT_EQ(page[0].size(), 2u + 90);
+    EXPECT_EQ(Bytes(page[0].begin() + 2, page[0].begin() + 15), (Bytes{'S', 'a', 'g', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 20}));
+
+    // The recall point, as the client keeps it.
+    EXPECT_TRUE(talk(Bytes{53, 63, 2, 10, 1, 20, 0}).empty());
+    EXPECT_EQ(talk(Bytes{52, kMe, 0, 63}), (std::vector<Bytes>{Bytes{52, kMe, 0, 63, 2, 10, 1, 20, 0}}));
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -155,6 +156,8 @@ private:
     uint32_t m_rand = 12345;
     CharacterRecord m_record;
     CharacterRecord m_mage;
+    // The player's fields that the record has no place for, by number.
+    std::map<int, std::vector<uint8_t>> m_kept;
     std::vector<Wanderer> m_wanderers;
     std::vector<std::unique_ptr<CDemoArea>> m_areas;
     std::vector<std::pair<int, int>> m_steps;
