@@ -18,14 +18,18 @@
 #include "colony/SimCursor.h"
 #include "colony/SimMapObject.h"
 #include "colony/SimTerrain.h"
+#include "core/Blit.h"
 #include "core/ResFile.h"
+#include "core/RleImage.h"
 #include "platform/Settings.h"
+#include "rules/ItemData.h"
 #include "social/MailWriteDlg.h"
 #include "social/Ranking.h"
 #include "demoserver/DemoBattle.h"
 #include "demoserver/DemoBoardServer.h"
 #include "support/SampleTown.h"
 #include "tools/MonsterBattle.h"
+#include "ui/FieldView.h"
 #include "ui/MessageRing.h"
 #include "ui/WidgetContainer.h"
 #include "windows/DaradirUzedo.h"
@@ -44,6 +48,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint8_t kCtrl = 29, kAlt = 56, kEnter = 28, kV = 47, kM = 50;
 constexpr uint8_t kH = 35, kE = 18, kL = 38, kO = 24, kA = 30, kN = 49, kD = 32, kR = 19, kW = 17, kI = 23;
 constexpr uint8_t kSpace = 57, kShift = 42, k1 = 2, kEsc = 1, kSlash = 53;
+// The transparent key of pictures.
+constexpr uint8_t kKey = 255;
 
 Bytes Concat(std::initializer_list<Bytes> parts)
 {
@@ -178,6 +184,29 @@ protected:
         EXPECT_FALSE(Ui().IsWindowOpen(52)) << "a board opened";
         EXPECT_EQ(std::pair(Mine()->GetTileX(), Mine()->GetTileY()), std::pair(cellX, cellY));
     }
+    // The share of an item's picture on the ground, on the cell's middle,
+    // that the last presented frame shows; -1 when the cell is off the
+    // field's view.
+    double GroundItemShown(int item, int x, int y)
+    {
+        CRleImage* frame = g_itemData.GetGroundFrame(item);
+        const std::vector<uint8_t>& shown = h.Platform().video.lastPresent.pixels;
+        int cx = 0, cy = 0;
+        CellOnScreen(x, y, cx, cy);
+        if (!frame || shown.size() != 800u * 600u || cx < 0 || cy < 0 || cx >= GetFieldViewRight() ||
+            cy >= GetFieldViewBottom())
+            return -1;
+        std::vector<uint8_t> alone(800 * 600, kKey);
+        frame->Draw(cx - static_cast<int>(frame->GetDataWidth()) / 2, cy - static_cast<int>(frame->GetDataHeight()) / 2,
+                    ScreenTarget(alone.data()));
+        int ink = 0, match = 0;
+        for (size_t i = 0; i < alone.size(); ++i)
+            if (alone[i] != kKey) {
+                ++ink;
+                match += alone[i] == shown[i] ? 1 : 0;
+            }
+        return ink ? static_cast<double>(match) / ink : -1;
+    }
     // Presses on (x0, y0), moves and lets go on (x1, y1).
     void Drag(int x0, int y0, int x1, int y1)
     {
@@ -281,6 +310,38 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
     EXPECT_EQ(game.Record().Equip(4), 4);
     EXPECT_EQ(game.Items()[1], 0);
     Chord({kCtrl, kV});
+
+    // The merchant's sword dropped on the road south of the crossing, clear
+    // of the wanderers' walks: it lies there. Thirty cells east along the
+    // road and back, it is drawn again where it lay; a click on it picks it
+    // up into the first cell.
+    constexpr int kLaidX = 175, kLaidY = 306;
+    WalkTo(175, 302);
+    Chord({kCtrl, kV});
+    ASSERT_TRUE(Opens(9));
+    h.RunForMs(2500);
+    int laidX = 0, laidY = 0;
+    CellOnScreen(kLaidX, kLaidY, laidX, laidY);
+    Drag(528 + 18 + 36, 445 + 26, laidX, laidY);
+    EXPECT_EQ(game.Taken(42), std::vector<Bytes>{Concat({{42}, U16(7), U16(1), U16(kLaidX), U16(kLaidY)})});
+    h.MouseMove(700, 300);
+    h.RunForMs(200);
+    EXPECT_GT(GroundItemShown(1, kLaidX, kLaidY), 0.95) << "dropped";
+    Chord({kCtrl, kV});
+    Hike(175, 298);
+    Hike(205, 298);
+    EXPECT_EQ(GroundItemShown(1, kLaidX, kLaidY), -1.0) << "out of sight";
+    Hike(175, 298);
+    Hike(175, 302);
+    h.RunForMs(1500);
+    EXPECT_EQ(Field()->GetGroundItem(kLaidX, kLaidY), 1);
+    EXPECT_GT(GroundItemShown(1, kLaidX, kLaidY), 0.95) << "back in sight";
+    CellOnScreen(kLaidX, kLaidY, laidX, laidY);
+    ClickAt(laidX, laidY);
+    ASSERT_TRUE(h.RunUntil([&] { return game.Items()[0] == 1; }, 20000)) << "picked up";
+    EXPECT_EQ(game.Taken(41).back(), Concat({{41}, U16(7), U16(1), U16(kLaidX), U16(kLaidY)}));
+    EXPECT_EQ(Field()->GetGroundItem(kLaidX, kLaidY), 0);
+    WalkTo(178, 298);
 
     // A chat line: typed, Enter, and back from the server in the chat
     // window, the newest line lowest; then a whisper to a wanderer, who

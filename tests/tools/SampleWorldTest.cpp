@@ -35,6 +35,8 @@
 #include "fixtures/TempDir.h"
 #include "intro/AccountRecord.h"
 #include "intro/IntroLayer.h"
+#include "net/PacketAssembler.h"
+#include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/Socket.h"
 #include "rules/CalcData.h"
@@ -100,6 +102,58 @@ std::string ReadFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// A client of the demo server on loopback that speaks as the client does:
+// a command sent, the server pumped, its answers framed as the client frames
+// them.
+class CDemoLine {
+public:
+    explicit CDemoLine(CDemoServer& server) : m_server(server) {}
+
+    bool Connect()
+    {
+        m_conn.Close();
+        m_in.clear();
+        uint32_t loopback = 0;
+        if (!plat::ParseDottedAddress("127.0.0.1", loopback) || m_conn.Create(1 << 16) != 0)
+            return false;
+        const int err = m_conn.Connect(loopback, m_server.Port());
+        return (err == 0 || plat::IsConnectInProgress(err)) && m_conn.WaitWritable(2000);
+    }
+    void Close() { m_conn.Close(); }
+
+    std::vector<Bytes> Talk(const Bytes& command)
+    {
+        size_t sent = 0;
+        EXPECT_EQ(m_conn.Send(command.data(), command.size(), sent), 0);
+        EXPECT_EQ(sent, command.size());
+        for (int i = 0; i < 20; ++i) {
+            m_server.Pump();
+            uint8_t buf[4096];
+            size_t got = 0;
+            while (m_conn.Recv(buf, sizeof buf, got) == 0 && got > 0)
+                m_in.insert(m_in.end(), buf, buf + got);
+        }
+        std::vector<Bytes> packets;
+        while (!m_in.empty()) {
+            const int fixed = PacketFixedLength(m_in[0]);
+            if (fixed < 0 || m_in.size() < static_cast<size_t>(1 + fixed))
+                break;
+            const size_t whole = static_cast<size_t>(1 + fixed + PacketTailLength(m_in.data()));
+            if (m_in.size() < whole)
+                break;
+            packets.emplace_back(m_in.begin(), m_in.begin() + static_cast<long>(whole));
+            m_in.erase(m_in.begin(), m_in.begin() + static_cast<long>(whole));
+        }
+        EXPECT_TRUE(m_in.empty());
+        return packets;
+    }
+
+private:
+    CDemoServer& m_server;
+    plat::CTcpSocket m_conn;
+    Bytes m_in;
+};
 
 }  // namespace
 
@@ -444,48 +498,17 @@ TEST(SampleWorldAccount, TheFormsAreAnsweredAndADeletedCardStaysEmpty)
 {
     CDemoServer server;
     ASSERT_TRUE(server.Listening());
-    plat::CTcpSocket conn;
-    Bytes in;
-    auto connect = [&] {
-        uint32_t addr = 0;
-        in.clear();
-        if (!plat::ParseDottedAddress("127.0.0.1", addr) || conn.Create(1 << 16) != 0)
-            return false;
-        const int err = conn.Connect(addr, server.Port());
-        return err == 0 || plat::IsConnectInProgress(err);
-    };
-    // Sends a command and waits for the next n bytes of the answer.
-    auto ask = [&](const Bytes& command, size_t n) {
-        size_t sent = 0;
-        for (int i = 0; i < 500 && sent < command.size(); ++i) {
-            server.Pump();
-            size_t now = 0;
-            conn.Send(command.data() + sent, command.size() - sent, now);
-            sent += now;
-            SleepMs(1);
-        }
-        uint8_t buf[512];
-        for (int i = 0; i < 2000 && in.size() < n; ++i) {
-            server.Pump();
-            size_t got = 0;
-            if (conn.Recv(buf, sizeof buf, got) == 0)
-                in.insert(in.end(), buf, buf + got);
-            SleepMs(1);
-        }
-        Bytes answer(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(std::min(n, in.size())));
-        in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(answer.size()));
-        return answer;
-    };
+    CDemoLine line(server);
     // [120][ID, 12][password, 10]: [120][5][sub-code][the 341-byte record].
     auto logIn = [&](AccountRecord& record) {
         Bytes login(23, 0);
         login[0] = 120;
         std::memcpy(&login[1], "hero", 4);
         std::memcpy(&login[13], "any", 3);
-        const Bytes reply = ask(login, 3 + AccountRecord::kSize);
-        if (reply.size() != 3 + AccountRecord::kSize || reply[0] != 120 || reply[1] != 5)
+        const std::vector<Bytes> reply = line.Talk(login);
+        if (reply.size() != 1 || reply[0].size() != 3 + AccountRecord::kSize || reply[0][1] != 5)
             return false;
-        std::copy(reply.begin() + 3, reply.end(), record.bytes.begin());
+        std::copy(reply[0].begin() + 3, reply[0].end(), record.bytes.begin());
         return true;
     };
     auto text = [](const AccountRecord& record, size_t offset, size_t size) {
@@ -504,10 +527,10 @@ TEST(SampleWorldAccount, TheFormsAreAnsweredAndADeletedCardStaysEmpty)
         f.insert(f.end(), account, account + AccountRecord::kPasswordSize);
         if (field == 61)
             f.insert(f.end(), {'n', 'e', 'w', 0, 0, 0, 0, 0, 0, 0});
-        return ask(f, 2);
+        return line.Talk(f);
     };
 
-    ASSERT_TRUE(connect());
+    ASSERT_TRUE(line.Connect());
     AccountRecord record;
     ASSERT_TRUE(logIn(record));
     const std::string number = text(record, AccountRecord::kResidentNumber, AccountRecord::kResidentNumberSize);
@@ -519,19 +542,123 @@ TEST(SampleWorldAccount, TheFormsAreAnsweredAndADeletedCardStaysEmpty)
     // PLAY under the hero's card.
     Bytes choice = {2, 1, 6, 'H', 'e', 'r', 'o'};
     choice.resize(15, 0);
-    EXPECT_EQ(ask(choice, 3), (Bytes{2, CDemoServer::kPlayerId, 0}));
+    EXPECT_EQ(line.Talk(choice), (std::vector<Bytes>{{2, CDemoServer::kPlayerId, 0}}));
 
-    EXPECT_EQ(form(61, record, "123456-7654321"), (Bytes{123, 0}));
-    EXPECT_EQ(form(61, record, number.c_str()), (Bytes{123, 1}));
-    EXPECT_EQ(form(62, record, "654321-1234567"), (Bytes{124, 0}));
-    EXPECT_EQ(form(62, record, number.c_str()), (Bytes{124, 1}));
-    conn.Close();
+    EXPECT_EQ(form(61, record, "123456-7654321"), (std::vector<Bytes>{{123, 0}}));
+    EXPECT_EQ(form(61, record, number.c_str()), (std::vector<Bytes>{{123, 1}}));
+    EXPECT_EQ(form(62, record, "654321-1234567"), (std::vector<Bytes>{{124, 0}}));
+    EXPECT_EQ(form(62, record, number.c_str()), (std::vector<Bytes>{{124, 1}}));
+    line.Close();
 
-    ASSERT_TRUE(connect());
+    ASSERT_TRUE(line.Connect());
     AccountRecord later;
     ASSERT_TRUE(logIn(later));
     EXPECT_FALSE(later.SlotExists(1)) << "the hero's card is empty";
     EXPECT_TRUE(later.SlotExists(CDemoServer::kMageSlot));
     EXPECT_EQ(server.Refused(), 0);
     EXPECT_EQ(server.Dropped(), 0);
+}
+
+// The demo server as the client speaks to it: an item dropped on the road is
+// placed again (45) right after the area update of the step that brings its
+// cell back into view, not while it is out of sight, and after each entry to
+// its stage, but not on another stage, where an item of that stage's own is
+// kept; once picked up it is placed no more. The mage's spent points
+// (field 55) come back as his level (field 8) and rank him by his name; the
+// recall point comes back as sent.
+TEST(SampleWorldItems, ADroppedItemComesBackIntoViewAndSpentPointsStay)
+{
+    plat::CVirtualClock clock(5000);
+    plat::SetClock(&clock);
+    struct Restore {
+        ~Restore() { plat::SetClock(nullptr); }
+    } restore;
+    CDemoServer game;
+    ASSERT_TRUE(game.Listening());
+    CDemoLine line(game);
+    ASSERT_TRUE(line.Connect());
+    auto u16 = [](Bytes b, std::initializer_list<int> values) {
+        for (int v : values) {
+            b.push_back(static_cast<uint8_t>(v));
+            b.push_back(static_cast<uint8_t>(v >> 8));
+        }
+        return b;
+    };
+    auto talk = [&](const Bytes& command) { return line.Talk(command); };
+    auto of = [](const std::vector<Bytes>& packets, int command) {
+        std::vector<Bytes> out;
+        for (const Bytes& p : packets)
+            if (p[0] == command)
+                out.push_back(p);
+        return out;
+    };
+    // Where the area update and the placing are in one answer.
+    auto index = [](const std::vector<Bytes>& packets, int command) {
+        for (size_t i = 0; i < packets.size(); ++i)
+            if (packets[i][0] == command)
+                return static_cast<int>(i);
+        return -1;
+    };
+    constexpr int kMe = CDemoServer::kPlayerId, kSword = 1, kPotion = 3;
+    const int x = CDemoServer::kStartX + 1, y = CDemoServer::kStartY;
+    const Bytes placed = u16({45}, {1, kSword, x, y});
+
+    Bytes sage = {2, 1, 6};
+    sage.insert(sage.end(), CDemoServer::kMageName, CDemoServer::kMageName + 4);
+    sage.resize(15, 0);
+    ASSERT_EQ(of(talk(sage), 2).size(), 1u);
+    ASSERT_EQ(of(talk(u16({3, 1}, {CDemoServer::kStartX, CDemoServer::kStartY})), 3).size(), 1u);
+    ASSERT_EQ(of(talk(u16({10}, {x - 1, y})), 10).size(), 1u);
+
+    // Dropped beside the start, accepted; a second item on its cell is not.
+    EXPECT_EQ(talk(u16({42}, {kMe, kSword, x, y})), std::vector<Bytes>{{43}});
+    EXPECT_EQ(talk(u16({42}, {kMe, kPotion, x, y})), std::vector<Bytes>{{44}});
+
+    // Thirty cells west and back: nothing is placed while its cell is out of
+    // view (more than 13 cells off), and it is placed after the update of
+    // the step that brings it back.
+    for (int step = 1; step <= 30; ++step)
+        EXPECT_TRUE(of(talk(u16({10}, {x - step, y})), 45).empty()) << step;
+    for (int step = 29; step > 14; --step)
+        EXPECT_TRUE(of(talk(u16({10}, {x - step, y})), 45).empty()) << step;
+    std::vector<Bytes> back = talk(u16({10}, {x - 13, y}));
+    ASSERT_EQ(of(back, 45), std::vector<Bytes>{placed});
+    EXPECT_LT(index(back, 10), index(back, 45)) << "after the area update";
+
+    // A journey to stage 3 keeps it on stage 0; stage 3 keeps its own.
+    std::vector<Bytes> entry = talk(u16({3, 4}, {40, 50}));
+    ASSERT_EQ(of(entry, 3).size(), 1u);
+    EXPECT_TRUE(of(entry, 45).empty());
+    EXPECT_EQ(talk(u16({42}, {kMe, kPotion, 41, 50})), std::vector<Bytes>{{43}});
+    entry = talk(u16({3, 1}, {x - 1, y}));
+    ASSERT_EQ(of(entry, 3).size(), 1u);
+    ASSERT_EQ(of(entry, 45), std::vector<Bytes>{placed});
+    EXPECT_LT(index(entry, 3), index(entry, 45)) << "after the entry";
+
+    // Picked up: it leaves, and is placed neither in view nor on entry.
+    EXPECT_EQ(of(talk(u16({41}, {kMe, kSword, x, y})), 41), std::vector<Bytes>{u16({41}, {kMe, 0, x, y})});
+    EXPECT_TRUE(of(talk(u16({10}, {x, y})), 45).empty());
+    EXPECT_TRUE(of(talk(u16({3, 1}, {x, y})), 45).empty());
+    EXPECT_EQ(of(talk(u16({3, 4}, {40, 50})), 45), std::vector<Bytes>{u16({45}, {1, kPotion, 41, 50})});
+
+    // Points spent: strength, agility, constitution, courage, wisdom, the
+    // points left and the new level; then the level, the wisdom and the
+    // strength asked for.
+    Bytes spent = {53, 55};
+    for (uint32_t v : {15u, 20u, 30u, 12u, 40u, 0u, 20u})
+        for (int b = 0; b < 4; ++b)
+            spent.push_back(static_cast<uint8_t>(v >> (8 * b)));
+    EXPECT_TRUE(talk(spent).empty());
+    for (auto [field, value] : {std::pair<uint8_t, uint8_t>{8, 20}, {12, 40}, {13, 15}})
+        EXPECT_EQ(talk(Bytes{52, kMe, 0, field}), (std::vector<Bytes>{Bytes{52, kMe, 0, field, value, 0, 0, 0}}));
+    Bytes byName = {'n', 1, 'S', 'a', 'g', 'e'};
+    byName.resize(14, 0);
+    const std::vector<Bytes> page = talk(byName);
+    ASSERT_EQ(page.size(), 1u);
+    ASSERT_EQ(page[0].size(), 2u + 90);
+    EXPECT_EQ(Bytes(page[0].begin() + 2, page[0].begin() + 15), (Bytes{'S', 'a', 'g', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 20}));
+
+    // The recall point, as the client keeps it.
+    EXPECT_TRUE(talk(Bytes{53, 63, 2, 10, 1, 20, 0}).empty());
+    EXPECT_EQ(talk(Bytes{52, kMe, 0, 63}), (std::vector<Bytes>{Bytes{52, kMe, 0, 63, 2, 10, 1, 20, 0}}));
 }

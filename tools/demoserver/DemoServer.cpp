@@ -212,6 +212,7 @@ void CDemoServer::NewSession()
     m_in.clear();
     m_out.clear();
     m_login.Clear();
+    m_kept.clear();
     // Wisdom, strength, constitution, agility, courage: 125 points over the
     // warrior's base make level 26, 60 over the mage's level 13.
     m_record = AccountCharacter(kCharacterName, '0', 1, {40, 40, 30, 30, 30}, 26);
@@ -568,16 +569,31 @@ void CDemoServer::AnswerField(uint16_t id, int field)
     if (FieldPlace(field, offset, width))
         std::copy_n(rec.bytes.begin() + static_cast<std::ptrdiff_t>(offset), std::min<size_t>(width, payload.size()),
                     payload.begin());
+    else if (auto kept = m_kept.find(field); id == kPlayerId && kept != m_kept.end())
+        std::copy_n(kept->second.begin(), std::min(kept->second.size(), payload.size()), payload.begin());
     reply.insert(reply.end(), payload.begin(), payload.end());
     Send(reply);
 }
 
 // [53][u8 field][payload]: the plain fields go into the record as they
-// came, but for the name, which the server keeps; the item lists are the
-// trade area's.
+// came, but for the name, which the server keeps; the spent points into
+// their places; the recall point and the wanted and jail times are kept
+// as sent; the item lists are the trade area's.
 void CDemoServer::TakeField(const uint8_t* p, size_t n)
 {
     const int field = p[1];
+    if (field == 55 && n == 2 + 28) {
+        CByteReader r(p + 2, n - 2);
+        for (size_t off : {CharacterRecord::kStrength, CharacterRecord::kAgility, CharacterRecord::kConstitution,
+                           CharacterRecord::kCourage, CharacterRecord::kWisdom, CharacterRecord::kRemain,
+                           CharacterRecord::kLevel})
+            m_record.SetU32(off, r.U32());
+        return;
+    }
+    if (field == 63 || field == 68 || field == 69) {
+        m_kept[field].assign(p + 2, p + n);
+        return;
+    }
     size_t offset = 0, width = 0;
     if (field == 0 || field == 1 || !FieldPlace(field, offset, width) || n != 2 + width)
         return;

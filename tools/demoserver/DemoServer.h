@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -172,6 +173,8 @@ private:
     AccountRecord m_login;
     // The names of the characters deleted, folded.
     std::set<std::string> m_deleted;
+    // The player's fields that the record has no place for, by number.
+    std::map<int, std::vector<uint8_t>> m_kept;
     std::vector<Wanderer> m_wanderers;
     std::vector<std::unique_ptr<CDemoArea>> m_areas;
     std::vector<std::pair<int, int>> m_steps;

@@ -259,7 +259,7 @@ private:
         for (const auto& k : kRanked)
             all.push_back({k.name, k.level, k.fame});
         const CharacterRecord& me = m_server.Record();
-        all.push_back({CDemoServer::kCharacterName, static_cast<uint8_t>(std::min<uint32_t>(me.U32(CharacterRecord::kLevel), 100)),
+        all.push_back({me.Name(), static_cast<uint8_t>(std::min<uint32_t>(me.U32(CharacterRecord::kLevel), 100)),
                        me.U16(CharacterRecord::kFame)});
         for (const CDemoServer::Wanderer& c : m_server.Wanderers())
             all.push_back({c.name, static_cast<uint8_t>(c.level), static_cast<uint16_t>(1000 + 10 * c.level)});

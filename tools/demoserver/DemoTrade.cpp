@@ -1,9 +1,15 @@
-// The market, the NPC shops, the bank and the cabinet. The client buys,
-// sells, equips and stores by itself and reports every change of its lists
-// as a character field; the server keeps the lists as reported, answers the
-// bank's money transfer, takes items dropped on the ground back up and
-// lets the wanderers refuse the items offered to them.
+// The market, the NPC shops, the bank, the cabinet and the items on the
+// ground. The client buys, sells, equips and stores by itself and reports
+// every change of its lists as a character field; the server keeps the lists
+// as reported, answers the bank's money transfer and lets the wanderers
+// refuse the items offered to them. Each stage keeps the items dropped on
+// it, one to a cell, until they are picked up; the client forgets those of
+// the cells that come into its view and all of them in a battle, so they
+// are placed again as their cells come back into view and at every entry
+// to the stage.
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +17,7 @@
 #include "core/ByteWriter.h"
 #include "demoserver/DemoArea.h"
 #include "demoserver/DemoServer.h"
+#include "world/StageLoader.h"
 
 namespace {
 
@@ -20,6 +27,8 @@ constexpr size_t kCabinetSlots = 20;
 constexpr size_t kMaxGroundItems = 256;
 constexpr size_t kPersonSize = 21;
 constexpr uint8_t kSubTransfer = 13;
+// The client's view: the cells this far from the area's centre.
+constexpr int kViewReach = 13;
 
 // Inserts id at pos into a packed list of n entries: the entries from pos up
 // to the first empty one move one place on; nothing when the list is full.
@@ -52,8 +61,20 @@ public:
 
     bool Handle(const uint8_t* p, size_t n) override
     {
+        // The area update of the last step has gone out by now: what it
+        // blanked is placed before anything else is answered (a battle's
+        // join clears the ground after it).
+        if (m_viewPending)
+            PlaceInView();
         CByteReader r(p + 1, n - 1);
         switch (p[0]) {
+        case 10:
+            // [10][u16 x][u16 y]: a step, which the server answers with the
+            // area update around it.
+            m_stepX = r.U16();
+            m_stepY = r.U16();
+            m_viewPending = true;
+            return false;
         case 53: return TakeField(r, p[1]);
         case 52:
             // The cabinet is kept here, not in the record.
@@ -72,8 +93,8 @@ public:
             r.U16();
             const uint16_t item = r.U16();
             const uint16_t x = r.U16(), y = r.U16();
-            if (m_ground.size() < kMaxGroundItems) {
-                m_ground.push_back({item, x, y});
+            if (Total() < kMaxGroundItems && FindGround(x, y) == Ground().end()) {
+                Ground().push_back({item, x, y});
                 m_server.Send({43});
             } else {
                 m_server.Send({44});
@@ -85,10 +106,8 @@ public:
             const uint16_t id = r.U16();
             r.U16();
             const uint16_t x = r.U16(), y = r.U16();
-            auto it = std::find_if(m_ground.begin(), m_ground.end(),
-                                   [&](const Ground& g) { return g.x == x && g.y == y; });
-            if (it != m_ground.end()) {
-                m_ground.erase(it);
+            if (auto it = FindGround(x, y); it != Ground().end()) {
+                Ground().erase(it);
                 m_server.Send(CByteWriter().U8(41).U16(id).U16(0).U16(x).U16(y).Buffer());
             }
             return true;
@@ -101,10 +120,65 @@ public:
         }
     }
 
+    // The stage's items, after its entry's answer; the next step's update
+    // may blank its whole view.
+    void Entered() override
+    {
+        Place(Ground());
+        m_viewSet = false;
+    }
+
+    void Tick(uint32_t /*now*/) override
+    {
+        if (m_viewPending)
+            PlaceInView();
+    }
+
 private:
-    struct Ground {
+    struct Item {
         uint16_t item, x, y;
     };
+
+    std::vector<Item>& Ground() { return m_ground[static_cast<size_t>(m_server.Stage())]; }
+    std::vector<Item>::iterator FindGround(uint16_t x, uint16_t y)
+    {
+        return std::find_if(Ground().begin(), Ground().end(), [&](const Item& g) { return g.x == x && g.y == y; });
+    }
+    size_t Total() const
+    {
+        size_t n = 0;
+        for (const auto& stage : m_ground)
+            n += stage.size();
+        return n;
+    }
+    // [45][u16 k][k x {u16 item, u16 x, u16 y}]; nothing for none.
+    void Place(const std::vector<Item>& items)
+    {
+        if (items.empty())
+            return;
+        CByteWriter w;
+        w.U8(45).U16(static_cast<uint32_t>(items.size()));
+        for (const Item& g : items)
+            w.U16(g.item).U16(g.x).U16(g.y);
+        m_server.Send(w.Buffer());
+    }
+    // The stage's items on the cells that the last step's update brought
+    // into view: those about it that were not about the step before.
+    void PlaceInView()
+    {
+        auto near = [](const Item& g, int x, int y) {
+            return std::abs(g.x - x) <= kViewReach && std::abs(g.y - y) <= kViewReach;
+        };
+        std::vector<Item> seen;
+        for (const Item& g : Ground())
+            if (near(g, m_stepX, m_stepY) && !(m_viewSet && near(g, m_viewX, m_viewY)))
+                seen.push_back(g);
+        Place(seen);
+        m_viewPending = false;
+        m_viewSet = true;
+        m_viewX = m_stepX;
+        m_viewY = m_stepY;
+    }
 
     CharacterRecord& Rec() { return m_server.Record(); }
 
@@ -190,7 +264,11 @@ private:
     }
 
     uint16_t m_cabinet[kCabinetSlots] = {};
-    std::vector<Ground> m_ground;
+    std::array<std::vector<Item>, kStageCount> m_ground;
+    // The centre of the last area update, and of the step awaiting its
+    // placing.
+    int m_viewX = 0, m_viewY = 0, m_stepX = 0, m_stepY = 0;
+    bool m_viewSet = false, m_viewPending = false;
 };
 
 }  // namespace
