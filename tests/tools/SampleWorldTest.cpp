@@ -355,10 +355,10 @@ TEST(SampleWorldClient, ANewCharacterIsMadeInAnEmptySlotAndPlays)
 // The colony on the sample world's own "Facility.dat" and the demo server's
 // calendar, played as the README tells: the colony man's COLONY, the
 // headquarters' BUILD and a base on a free place; the base's RECIPE, the W
-// cube dragged onto its panel, OK. The slum is paid for and built within two
-// minutes of play; the tick after that gives the colony value the slum's
-// room, and the next moves the money by the income the value and the tax
-// rate make.
+// cube dragged onto its panel, OK, then the headquarters' panel. The slum
+// is paid for and built within two minutes of play; the tick after that
+// gives the colony value the slum's room, and the next moves the money by
+// the income the value and the tax rate make.
 TEST(SampleWorldColony, ASlumIsBuiltWithinTwoMinutesAndTheTickPaysTheIncome)
 {
     CSampleTown town;
@@ -429,6 +429,12 @@ TEST(SampleWorldColony, ASlumIsBuiltWithinTwoMinutesAndTheTickPaysTheIncome)
     EXPECT_EQ(g_simColony.GetResource(CSimColony::kMoney), money - slum.cost[0]);
     EXPECT_EQ(g_simColony.GetResource(CSimColony::kWood), wood - slum.cost[1]);
     EXPECT_LT(facility()->GetProgress(), 100);
+    // The headquarters' panel, where the figures are watched: the click
+    // leaves the slum running.
+    ASSERT_TRUE(closed(61));
+    h.RunForMs(600);
+    clickMap(0, 0);
+    ASSERT_TRUE(town.Opens(60));
 
     const uint32_t started = plat::NowMs();
     ASSERT_TRUE(h.RunUntil([&] { return facility()->IsBuilt(); }, 400000));
