@@ -30,6 +30,7 @@
 #include "app/CommandRing.h"
 #include "app/ExitGame.h"
 #include "app/FrameClock.h"
+#include "app/HandOff.h"
 #include "app/QuillonView.h"
 #include "colony/SimBuildingTable.h"
 #include "colony/SimColony.h"
@@ -381,7 +382,7 @@ TEST(SampleWorldColony, ASlumIsBuiltWithinTwoMinutesAndTheTickPaysTheIncome)
         return h.RunUntil([&] { return CSampleTown::Win(id)->GetState() == CWidget::kClosed; }, 50000);
     };
 
-    // BUILD, then a free place the pointer shows as one.
+    // BUILD, then a place the placement rules take.
     clickMap(0, 0);
     ASSERT_TRUE(town.Opens(60));
     town.ClickAt(528 + 15 + 40, 540 + 12);
@@ -473,6 +474,7 @@ TEST(SampleWorldHandOff, TheServerAcceptsTheTextAndTheLogInGoesOn)
         false, "tolmar gate-key 127.0.0.1 " + std::to_string(town.game.Port()) + " - - - - ombrix 4242 1000");
     unsetenv("QUORVEL_ATOM_4242");
     ASSERT_TRUE(shown);
+    EXPECT_TRUE(IsHandOffPath());
     EXPECT_TRUE(town.h.Boxes().empty());
     EXPECT_EQ(town.game.Seen(120), 1);
     EXPECT_EQ(town.game.Dropped(), 0);
