@@ -135,6 +135,19 @@ CSimMapObject* CSimColony::FindAt(int mouseX, int mouseY)
     return m_cursorFacility;
 }
 
+CSimMapObject* CSimColony::FindToDemolish()
+{
+    int x = 0, y = 0;
+    g_mouseState.GetEventPos(MOUSE_LDOWN, x, y);
+    for (CSimMapObject* o : *this) {
+        const CSimFacility* f = o->AsFacility();
+        const bool fixed = f && (f->m_type == kSimHeadquarters || f->m_type == kSimEdgeFacility);
+        if (fixed ? f->HitsPicture(x, y) : o->HitTest(x, y))
+            return o;
+    }
+    return m_cursorFacility;
+}
+
 int CSimColony::CheckPlacement(int x, int y)
 {
     int nearest = kNoDistance;

@@ -49,6 +49,10 @@ public:
     // cursor facility.
     CSimMapObject* FindAt();
     CSimMapObject* FindAt(int mouseX, int mouseY);
+    // As FindAt for a demolish click: the headquarters and the edge
+    // facility, which the pointer passes over in demolish mode, are found
+    // too, so that a press on one of them is refused in words.
+    CSimMapObject* FindToDemolish();
     // Whether a facility may stand at (x, y); a Placement.
     int CheckPlacement(int x, int y);
     // An empty base at the cursor facility's position, when it may stand

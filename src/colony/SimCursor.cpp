@@ -73,7 +73,7 @@ void CSimCursor::OnClick()
         m_mode = kPick;
         return;
     case kDemolish:
-        g_simColony.Demolish(g_simColony.FindAt());
+        g_simColony.Demolish(g_simColony.FindToDemolish());
         m_mode = kPick;
         return;
     default: return;

@@ -30,6 +30,11 @@ int CSimFacility::HitTest(int mouseX, int mouseY) const
     if (g_simCursor.GetMode() == CSimCursor::kDemolish &&
         (m_type == kSimHeadquarters || m_type == kSimEdgeFacility))
         return 0;
+    return HitsPicture(mouseX, mouseY);
+}
+
+int CSimFacility::HitsPicture(int mouseX, int mouseY) const
+{
     const SimBuildingType& t = g_simBuildingTable.GetType(m_type);
     return g_simBuildingTable.Sprites().HitTest(t.firstFrame, mouseX - (m_screenX - t.anchorX),
                                                 mouseY - (m_screenY - t.anchorY));

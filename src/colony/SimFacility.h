@@ -17,6 +17,8 @@ public:
     int IsRemoved() const override { return m_removed; }
     // Demolish mode passes over the headquarters and the edge facility.
     int HitTest(int mouseX, int mouseY) const override;
+    // The type's picture at the last drawn position, in every mode.
+    int HitsPicture(int mouseX, int mouseY) const;
     void MarkRemoved() override { m_removed = 1; }
     // Pays the type's five costs and starts the construction when the
     // placement rule holds and the colony can pay.

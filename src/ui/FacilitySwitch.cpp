@@ -22,7 +22,10 @@ void CFacilitySwitch::SetState(int32_t state)
 int CFacilitySwitch::OnLButtonUp(int32_t x, int32_t y)
 {
     const int posted = CheckRelease(x, y);
-    const int active = Colony().GetPickedFacilityActive();
+    // Only a click on the box itself: every release passes here, the panel
+    // open or not, and the box keeps the flag of the facility it was last
+    // opened for, not of the one picked since.
+    const int active = posted ? Colony().GetPickedFacilityActive() : -1;
     if (active >= 0 && (m_ticked != 0) != (active != 0))
         Colony().SetPickedFacilityActive(m_ticked ? 1 : 0);
     return posted;

@@ -121,8 +121,9 @@ TEST_F(ColonyScreen, CursorPicksPlacesAndDemolishesThroughTheColonysRules)
         {CSimCursor::kPlace, 9, 9, {}, kStay, nullptr, 3, 'g'},
         // The new base is picked, not the cursor's facility left on it.
         {CSimCursor::kPick, 9, 9, {81}, kSimEmptyBase, nullptr, 0, 0},
-        // The headquarters is passed over in demolish mode: nothing at all.
-        {CSimCursor::kDemolish, 0, 0, {}, kStay, nullptr, 0, 0},
+        // The headquarters and the edge facility stay, refused in words.
+        {CSimCursor::kDemolish, 0, 0, {}, kStay, "You cannot destroy this facility.", 0, 0},
+        {CSimCursor::kDemolish, -9, 0, {}, kStay, "You cannot destroy this facility.", 0, 0},
         {CSimCursor::kDemolish, 0, 9, {}, kStay, nullptr, 1, 'h'},
         // The picked base goes, and the cursor forgets it.
         {CSimCursor::kDemolish, 9, 9, {}, 0, nullptr, 1, 'h'},

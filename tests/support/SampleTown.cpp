@@ -115,9 +115,9 @@ bool CSampleTown::LogIn(bool gameMaster)
     return ToCharacterScreen(gameMaster) && Play(1);
 }
 
-bool CSampleTown::ToCharacterScreen(bool gameMaster)
+bool CSampleTown::ToCharacterScreen(bool gameMaster, const std::string& commandLine)
 {
-    if (!h.Start() || !h.RunUntil([] { return Scene() == kSceneLogin; }, 400000))
+    if (!h.Start(commandLine) || !h.RunUntil([] { return Scene() == kSceneLogin; }, 400000))
         return false;
     if (gameMaster)
         Type({kG, kM, k1, kTab, k4, k5}, true);

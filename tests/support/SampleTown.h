@@ -45,8 +45,9 @@ public:
     // "45", the first character: on stage 0, once the entry's messages have
     // faded. False when a scene never came.
     bool LogIn(bool gameMaster);
-    // The log-in alone: true once the character screen shows.
-    bool ToCharacterScreen(bool gameMaster);
+    // The log-in alone: true once the character screen shows. The client is
+    // started with the command line.
+    bool ToCharacterScreen(bool gameMaster, const std::string& commandLine = "");
     // On the character screen: a new character named by the letters made on
     // the empty second card, the figure in front chosen; true once its card
     // shows.

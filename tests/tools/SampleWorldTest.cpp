@@ -1,9 +1,11 @@
 // The sample world: its generator writes the same bytes on every run and
 // the real binary starts on the generator's file (PlayThroughTest plays it),
 // with scripts/run's update of its settings keeping what the client saved;
-// a new character is made on it; every stage loads, its ways on open ground;
-// every item sells for half its price; every wanderer's greeting fits his
-// profile; the account's forms are answered and a deleted card stays empty.
+// a new character is made on it; a facility of its colony is built and
+// pays; the launcher's hand-off is answered; every stage loads, its ways on
+// open ground; every item sells for half its price; every wanderer's
+// greeting fits his profile; the account's forms are answered and a deleted
+// card stays empty.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -14,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -27,8 +31,12 @@
 #include "app/CommandRing.h"
 #include "app/ExitGame.h"
 #include "app/FrameClock.h"
+#include "app/HandOff.h"
 #include "app/QuillonView.h"
+#include "colony/SimBuildingTable.h"
 #include "colony/SimColony.h"
+#include "colony/SimFacility.h"
+#include "colony/SimTerrain.h"
 #include "core/TextLayer.h"
 #include "core/ResFile.h"
 #include "sampleworld/SampleWorld.h"
@@ -400,6 +408,133 @@ TEST(SampleWorldClient, ANewCharacterIsMadeInAnEmptySlotAndPlays)
     EXPECT_TRUE(IsExiting());
     EXPECT_TRUE(town.h.Boxes().empty());
     EXPECT_EQ(game.Dropped(), 0);
+}
+
+// The colony on the sample world's own "Facility.dat" and the demo server's
+// calendar, played as the README tells: the colony man's COLONY, the
+// headquarters' BUILD and a base on a free place; the base's RECIPE, the W
+// cube dragged onto its panel, OK, then the headquarters' panel. The slum
+// is paid for and built within two minutes of play; the tick after that
+// gives the colony value the slum's room, and the next moves the money by
+// the income the value and the tax rate make.
+TEST(SampleWorldColony, ASlumIsBuiltWithinTwoMinutesAndTheTickPaysTheIncome)
+{
+    CSampleTown town;
+    CHarness& h = town.h;
+    ASSERT_TRUE(town.LogIn(false));
+    town.WalkTo(200, 312);
+    town.WalkTo(213, 307);
+    ASSERT_TRUE(town.ClickNpcAt(215, 309));
+    ASSERT_TRUE(town.Opens(101));
+    h.RunForMs(200);
+    town.ClickAt(240 + 47 + 20, 123 + 85 + 10);
+    ASSERT_TRUE(h.RunUntil([] { return g_colonyMode == 1u; }, 20000));
+    h.RunForMs(1000);
+    auto clickMap = [&](int x, int y) {
+        const ScreenPoint p = g_simTerrain.MapToScreen(x, y);
+        town.ClickAt(p.x, p.y);
+        h.RunForMs(100);
+    };
+    auto closed = [&](int32_t id) {
+        return h.RunUntil([&] { return CSampleTown::Win(id)->GetState() == CWidget::kClosed; }, 50000);
+    };
+
+    // BUILD, then a place the placement rules take.
+    clickMap(0, 0);
+    ASSERT_TRUE(town.Opens(60));
+    town.ClickAt(528 + 15 + 40, 540 + 12);
+    ASSERT_TRUE(closed(60));
+    int bx = 0, by = 0;
+    for (int i = 0; i < 4 && bx == 0; ++i) {
+        const int x = i % 2 ? -8 : 8, y = i / 2 ? -3 : 3;
+        if (g_simColony.CheckPlacement(x, y) == CSimColony::kPlaceValid)
+            bx = x, by = y;
+    }
+    ASSERT_NE(bx, 0);
+    clickMap(bx, by);
+    auto facility = [&]() -> CSimFacility* {
+        for (CSimMapObject* o : g_simColony)
+            if (o->m_x == bx && o->m_y == by && o->m_type != kSimCursorType)
+                return o->AsFacility();
+        return nullptr;
+    };
+    ASSERT_NE(facility(), nullptr);
+    ASSERT_EQ(facility()->m_type, kSimEmptyBase);
+
+    // Its panel (a moment later: a second click there at once would be a
+    // double click), RECIPE, the W cube (the box's first cell) onto the
+    // panel, OK: the slum's costs are paid and its building starts.
+    h.RunForMs(600);
+    clickMap(bx, by);
+    ASSERT_TRUE(town.Opens(61));
+    town.ClickAt(528 + 31 + 100, 98 + 30);
+    ASSERT_TRUE(town.Opens(65));
+    h.MouseMove(50, 50);
+    h.RunForMs(70);
+    h.MouseDown(1, 50, 50);
+    h.RunForMs(100);
+    h.MouseMove(528 + 130, 300);
+    h.RunForMs(100);
+    h.MouseUp(1, 528 + 130, 300);
+    h.RunForMs(200);
+    ASSERT_EQ(facility()->m_type, kSimSlumType);
+    const SimBuildingType& slum = g_simBuildingTable.GetType(kSimSlumType);
+    ASSERT_GT(slum.cost[0], 0);
+    const int64_t money = g_simColony.GetResource(CSimColony::kMoney);
+    const int64_t wood = g_simColony.GetResource(CSimColony::kWood);
+    town.ClickAt(528 + 50 + 40, 530 + 12);
+    ASSERT_TRUE(closed(65));
+    EXPECT_EQ(g_simColony.GetResource(CSimColony::kMoney), money - slum.cost[0]);
+    EXPECT_EQ(g_simColony.GetResource(CSimColony::kWood), wood - slum.cost[1]);
+    EXPECT_LT(facility()->GetProgress(), 100);
+    // The headquarters' panel, where the figures are watched: the click
+    // leaves the slum running.
+    ASSERT_TRUE(closed(61));
+    h.RunForMs(600);
+    clickMap(0, 0);
+    ASSERT_TRUE(town.Opens(60));
+
+    const uint32_t started = plat::NowMs();
+    ASSERT_TRUE(h.RunUntil([&] { return facility()->IsBuilt(); }, 400000));
+    EXPECT_LE(plat::NowMs() - started, 120000u);
+    EXPECT_TRUE(facility()->IsActive());
+
+    // A tick runs at the first step of the clock in a new month. Each moves
+    // the money by what the facilities make and by the income of the value
+    // before it.
+    int64_t income = -1;
+    auto tick = [&] {
+        ASSERT_TRUE(h.RunUntil([] { return CSimColony::GetGameTime() % 240 == 0; }, 400000));
+        std::array<int64_t, 5> made{};
+        g_simColony.SumProduction(made);
+        const int64_t before = g_simColony.GetResource(CSimColony::kMoney);
+        income = g_simColony.ComputeIncome();
+        ASSERT_TRUE(h.RunUntil([] { return CSimColony::GetGameTime() % 240 == 1; }, 400000));
+        EXPECT_EQ(g_simColony.GetResource(CSimColony::kMoney), before + made[0] + income);
+    };
+    ASSERT_NO_FATAL_FAILURE(tick());
+    EXPECT_EQ(g_simColony.m_colonyValue, slum.capacity[0]);
+    ASSERT_NO_FATAL_FAILURE(tick());
+    EXPECT_GT(income, 0);
+    EXPECT_EQ(town.game.Dropped(), 0);
+}
+
+// The launcher's hand-off on the demo server: the client started with the
+// eleven tokens naming the server's port and an atom whose text is the key
+// sends its text, the server answers "~0", and the log-in goes on over that
+// same connection to the character screen.
+TEST(SampleWorldHandOff, TheServerAcceptsTheTextAndTheLogInGoesOn)
+{
+    CSampleTown town;
+    setenv("QUORVEL_ATOM_4242", "gate-key", 1);
+    const bool shown = town.ToCharacterScreen(
+        false, "tolmar gate-key 127.0.0.1 " + std::to_string(town.game.Port()) + " - - - - ombrix 4242 1000");
+    unsetenv("QUORVEL_ATOM_4242");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(IsHandOffPath());
+    EXPECT_TRUE(town.h.Boxes().empty());
+    EXPECT_EQ(town.game.Seen(120), 1);
+    EXPECT_EQ(town.game.Dropped(), 0);
 }
 
 // Every stage of the client's tables loads on the sample world through the

@@ -1,6 +1,10 @@
 // The colony's messages: the server keeps the player's colony as the client
 // uploads and changes it ('d', 'g', 'h', 'i') and sends it back when asked
 // ('e'), with command 102; the wanderers have profile texts of their own.
+// The world's calendar runs fast here: once the player has entered the
+// field, the game time (the player's field 7) moves on a month, the
+// colony's step of 240, every half minute of play, so that a facility is
+// built within a minute or two and the colony's tick comes every minute.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,6 +14,7 @@
 #include "core/ByteWriter.h"
 #include "demoserver/DemoArea.h"
 #include "demoserver/DemoServer.h"
+#include "world/CharacterRecord.h"
 
 namespace {
 
@@ -22,6 +27,10 @@ constexpr size_t kRecordSize = 8;
 // What the client's receive buffer holds.
 constexpr size_t kMaxFacilities = 299;
 constexpr uint8_t kReply = 102;
+constexpr uint32_t kMonth = 240;
+constexpr uint32_t kMonthMs = 30000;
+constexpr uint8_t kCmdField = 52;
+constexpr uint8_t kGameTimeField = 7;
 
 class CDemoColony : public CDemoArea {
 public:
@@ -62,6 +71,27 @@ public:
         }
         default: return false;
         }
+    }
+
+    void Entered() override { m_calendar = true; }
+
+    void Tick(uint32_t now) override
+    {
+        if (!m_calendar)
+            return;
+        if (!m_monthStarted) {
+            m_monthStarted = true;
+            m_monthStart = now;
+        }
+        if (now - m_monthStart < kMonthMs)
+            return;
+        m_monthStart = now;
+        // The next month after the time the client last reported, or that
+        // was last sent: never back.
+        CharacterRecord& rec = m_server.Record();
+        const uint32_t time = (rec.U32(CharacterRecord::kGameTime) / kMonth + 1) * kMonth;
+        rec.SetU32(CharacterRecord::kGameTime, time);
+        m_server.Send(CByteWriter().U8(kCmdField).U16(CDemoServer::kPlayerId).U8(kGameTimeField).U32(time).Buffer());
     }
 
 private:
@@ -157,6 +187,11 @@ private:
     std::array<uint8_t, kResourceSize> m_resources{};
     std::array<uint8_t, kCubeSlots> m_cubes{};
     std::vector<Facility> m_facilities;
+    // The calendar runs from the first entry on (before, the client waits
+    // for its own fields).
+    bool m_calendar = false;
+    bool m_monthStarted = false;
+    uint32_t m_monthStart = 0;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
@@ -205,6 +206,7 @@ CDemoServer::CDemoServer(uint16_t port)
 void CDemoServer::NewSession()
 {
     m_clientGone = false;
+    m_framing = false;
     m_entered = false;
     m_stage = 0;
     m_x = kStartX;
@@ -315,6 +317,10 @@ void CDemoServer::Pump()
         ++m_refused;
     }
     ReadAvailable();
+    if (!m_framing && !TakeHandOff()) {
+        Flush();
+        return;
+    }
     size_t off = 0;
     while (off < m_in.size()) {
         const int len = ClientPacketLength(m_in.data() + off, m_in.size() - off);
@@ -378,6 +384,37 @@ bool SendPending(plat::CTcpSocket& conn, std::vector<uint8_t>& out)
     return true;
 }
 
+bool CDemoServer::TakeHandOff()
+{
+    static constexpr std::string_view kExe = "Tolmar.exe ";
+    // Its tokens are at most 19 bytes, the path the client's own.
+    static constexpr size_t kMaxHandOff = 8192;
+    const std::string text(m_in.begin(), m_in.end());
+    const size_t at = text.find(kExe);
+    if (at == std::string::npos) {
+        // Commands, unless a path has begun to come.
+        m_framing = !m_in.empty() && ((m_in[0] != '/' && m_in[0] != 'T') || m_in.size() > kMaxHandOff);
+        return m_framing;
+    }
+    std::vector<std::string> tokens;
+    for (size_t pos = at + kExe.size(); (pos = text.find_first_not_of(" ,\t\n", pos)) != std::string::npos;) {
+        const size_t end = std::min(text.find_first_of(" ,\t\n", pos), text.size());
+        tokens.push_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    if (tokens.size() < 11 && text.size() <= kMaxHandOff)
+        return false;
+    m_framing = true;
+    m_in.clear();
+    if (tokens.size() == 11 && tokens[0] == "tolmar" && tokens[8] == "ombrix") {
+        Send({'~', '0'});
+        return true;
+    }
+    m_clientGone = true;
+    m_conn.Close();
+    return false;
+}
+
 void CDemoServer::ReadAvailable()
 {
     if (!ReceiveAvailable(m_conn, m_in))
@@ -415,6 +452,7 @@ CharacterRecord CDemoServer::AccountCharacter(const char* name, char type, uint3
     rec.SetU32(CharacterRecord::kHp, kHpBase[cls / 2] + stats[2] * 5 / 3);
     rec.SetU32(CharacterRecord::kMp, kMpBase[cls / 2] + stats[0] * 7 / 5);
     rec.SetU32(CharacterRecord::kMoney, static_cast<uint32_t>(kStartMoney));
+    rec.SetU32(CharacterRecord::kServerValue28, kHonour);
     return rec;
 }
 

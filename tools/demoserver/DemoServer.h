@@ -51,6 +51,9 @@ public:
     static constexpr int kStartX = 175;
     static constexpr int kStartY = 298;
     static constexpr int32_t kStartMoney = 2000;
+    // Their honour, which the colony's headquarters take for their value,
+    // as a new character has from its kind's record.
+    static constexpr uint32_t kHonour = 100;
     static constexpr int kWanderers = 4;
     static constexpr uint32_t kWanderMs = 1200;
     // Commands kept for Taken().
@@ -138,6 +141,12 @@ private:
     // record, every area new.
     void NewSession();
     void ReadAvailable();
+    // A launcher's client first sends "<its folder>/Tolmar.exe <its eleven
+    // tokens>" and waits for "~0"; the log-in then goes on over the same
+    // connection. Before anything is framed, bytes that begin with a path
+    // are taken as that text: false while it is not all in, or once a text
+    // that is no hand-off has ended the connection.
+    bool TakeHandOff();
     void Handle(const uint8_t* p, size_t n);
     void Flush();
     // The wanderers the player has about him: all in the town, none
@@ -158,6 +167,8 @@ private:
     bool m_clientGone = false;
     bool m_entered = false;
     bool m_gameMaster = false;
+    // The connection's bytes are commands (its hand-off, if any, is done).
+    bool m_framing = false;
     int m_afterEntry = 0;
     int m_echoes = 0;
     int m_dropped = 0;

@@ -15,13 +15,13 @@
 
 #include "core/ByteWriter.h"
 #include "sampleworld/AbilityEffects.h"
-#include "datafiles/FacilityDatBuilder.h"
 #include "datafiles/ItemRecordWriter.h"
 #include "datafiles/MapFileBuilder.h"
 #include "datafiles/MidiWriter.h"
 #include "datafiles/ObrBuilder.h"
 #include "datafiles/PalBuilder.h"
 #include "datafiles/RleEncoder.h"
+#include "sampleworld/SampleFacilities.h"
 #include "sampleworld/SampleFigure.h"
 #include "sampleworld/SampleLettering.h"
 #include "sampleworld/SampleMonster.h"
@@ -1602,7 +1602,7 @@ CArchiveBuilder CSampleWorld::Builder()
         b.Add("1080.bmp", Bmp(pic, pal));
     }
     b.Add("insult.txt", std::string_view("badword\r\n"));
-    b.Add("Facility.dat", CFacilityDatBuilder::EndOnly());
+    b.Add("Facility.dat", CSampleFacilities::File());
     b.Add("SimMap.slr", ColonyGround());
     b.Add("SimBuilding.slr", ColonyBuildings());
     b.Add("AutoExec.scr", CompileScript("proc Main() { } ;"));
