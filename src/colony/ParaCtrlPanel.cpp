@@ -47,6 +47,7 @@ void CParaCtrlPanel::SetState(int32_t state)
         m_remaining = rec ? rec->I32(CharacterRecord::kRemain) : 0;
         m_held = 0;
         m_heldCount = 0;
+        m_pressedNow = -1;
         return;
     }
     CObjLayer* layer = GetObjLayer();
@@ -58,12 +59,30 @@ void CParaCtrlPanel::SetState(int32_t state)
     }
 }
 
+int CParaCtrlPanel::OnLButtonDown(int32_t x, int32_t y)
+{
+    const int taken = CColonyPanel::OnLButtonDown(x, y);
+    for (int i = 0; i < kStats; ++i)
+        if (m_buttons[static_cast<size_t>(i)]->GetPressState() == CButtonWidget::kLookPressed)
+            m_pressedNow = i;
+    return taken;
+}
+
 void CParaCtrlPanel::StepButtons()
 {
     int pressed = -1;
     for (int i = 0; i < kStats; ++i)
         if (m_buttons[static_cast<size_t>(i)]->GetPressState() == CButtonWidget::kLookPressed)
             pressed = i;
+    // A new press adds its point in its first frame, also when the button
+    // came up within that frame.
+    if (m_pressedNow >= 0) {
+        if (pressed < 0)
+            pressed = m_pressedNow;
+        m_held = 0;
+        m_heldCount = 0;
+        m_pressedNow = -1;
+    }
     if (pressed < 0) {
         m_held = 0;
         m_heldCount = 0;

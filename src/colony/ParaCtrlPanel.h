@@ -21,6 +21,7 @@ public:
 
     void Toggle() override;
     void SetState(int32_t state) override;
+    int OnLButtonDown(int32_t x, int32_t y) override;
     void Draw(uint8_t* surface) override;
     // Applies the increments.
     void ReloadData() override;
@@ -37,4 +38,7 @@ private:
     int32_t m_remaining = 0;
     int32_t m_held = 0;
     int32_t m_heldCount = 0;
+    // The button pressed in this frame (-1: none), kept for the step though
+    // the button came up within the same frame.
+    int m_pressedNow = -1;
 };

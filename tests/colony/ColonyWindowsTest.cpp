@@ -218,7 +218,7 @@ TEST_F(ColonyWindows, HqRateEntryAndClosingSendsTheResources)
     EXPECT_EQ(g_simCursor.GetMode(), CSimCursor::kDemolish);
 }
 
-TEST_F(ColonyWindows, ParameterPanelHoldRepeatsFromTheTwelfthFrameAndApplies)
+TEST_F(ColonyWindows, ParameterPanelHoldRepeatsFromTheTwelfthFrameAQuickClickAddsAndApplies)
 {
     auto* para = dynamic_cast<CParaCtrlPanel*>(Win(59));
     ASSERT_NE(para, nullptr);
@@ -237,11 +237,16 @@ TEST_F(ColonyWindows, ParameterPanelHoldRepeatsFromTheTwelfthFrameAndApplies)
     plus->OnLButtonUp(at.x + 5, at.y + 5);
     para->StepButtons();
     EXPECT_EQ(para->GetIncrement(0), 10);
+    // A quick click, pressed and let go within one frame, adds its point.
+    para->OnLButtonDown(at.x + 5, at.y + 5);
+    para->OnLButtonUp(at.x + 5, at.y + 5);
+    para->StepButtons();
+    EXPECT_EQ(para->GetIncrement(0), 11);
 
     TakeSentPackets();
     Command({80});
-    EXPECT_EQ(Record().U32(CharacterRecord::kStrength), 50u);
-    EXPECT_EQ(Record().U32(CharacterRecord::kRemain), 20u);
+    EXPECT_EQ(Record().U32(CharacterRecord::kStrength), 51u);
+    EXPECT_EQ(Record().U32(CharacterRecord::kRemain), 19u);
     bool field55 = false;
     for (const SentPacket& p : TakeSentPackets())
         field55 = field55 || (p.size() >= 2 && p[0] == 53 && p[1] == 55);
