@@ -71,6 +71,9 @@ public:
     // map is reset.
     void EnterBattle() { EnterBattle(m_battleBlock); }
     void EnterBattle(const BattleBlock& block);
+    // Where entering the battle sets my character down: a short random walk
+    // from the centre over free cells, strictly inside its 16-cell window.
+    void StartCell(const BattleBlock& block, int& x, int& y);
     void LeaveBattle();
     int IsInBattle() const { return m_inBattle ? 1 : 0; }
     // The objects' part of a frame, in slot order: every character's
@@ -509,7 +512,6 @@ private:
     void FillOpponents(const BattleBlock& block);
     // Battle bookkeeping of ObjLayerBattle*.cpp.
     void ClearBattleTables();
-    void StartCell(const BattleBlock& block, int& x, int& y);
     void RecordJoinOpponents(const BattleParticipant& p);
     void DeathMarkHit(const uint8_t* p, bool flagged);
     // The hit-stat flag is used up: my character's field 20 rises by one

@@ -632,7 +632,7 @@ TEST_F(PlayThrough, TheSampleWorldPlaysTheWholeGame)
     ASSERT_NO_FATAL_FAILURE(Arrives(1, 177, 366, "EURASIA"));
     // The road north passes where the slime and the wanderers stand in the
     // town.
-    for (int y : {319, 300}) {
+    for (int y : {DemoMonster::kY, 300}) {
         Hike(177, y);
         h.RunForMs(1000);
         ExpectAlone();

@@ -509,6 +509,9 @@ TEST(SampleWorldReadability, TheCellDisplayEndsInsideTheScreen)
 // its text in (the chat window's free points' while that window stands
 // open, the field's once a game master has closed it), and the cell
 // display over the pond's water: each stands out from what lies under it.
+// The rows' shadow fills the holes of 0, 3, 8 and 9: it vanishes on the
+// table, or those digits read alike (the field's mid blue reaches 3.4 on
+// black, the most it can on a ground dark enough for that).
 TEST(SampleWorldReadability, TheRankingsRowsAndTheCellDisplayOverWaterStandOut)
 {
     constexpr uint8_t kCellColour = 15, kF2 = 60, kEscape = 1;
@@ -543,8 +546,9 @@ TEST(SampleWorldReadability, TheRankingsRowsAndTheCellDisplayOverWaterStandOut)
         }
         const int ink = rowInk();
         ASSERT_GE(ink, 0) << (chatOpen ? "with" : "without") << " the chat window";
-        EXPECT_GE(InkContrast(shown, static_cast<uint8_t>(ink), at.x, at.y + 95, at.x + 460, at.y + 250), 4.5)
-            << "colour " << ink << (chatOpen ? ", with" : ", without") << " the chat window";
+        const Ink rows = InkOn(shown, static_cast<uint8_t>(ink), at.x, at.y + 95, at.x + 460, at.y + 250);
+        EXPECT_GE(rows.contrast, 3.0) << "colour " << ink << (chatOpen ? ", with" : ", without") << " the chat window";
+        EXPECT_LT(Contrast(shown, CTextLayer::kShadowColour, rows.ground), 1.2) << "the shadow on the table";
     }
     town.Key(kEscape);
     ASSERT_TRUE(town.h.RunUntil([] { return CSampleTown::Win(67)->GetState() == CWidget::kClosed; }, 20000));

@@ -3,9 +3,9 @@
 // with scripts/run's update of its settings keeping what the client saved;
 // a new character is made on it; a facility of its colony is built and
 // pays; the launcher's hand-off is answered; every stage loads, its ways on
-// open ground; every item sells for half its price; every wanderer's
-// greeting fits his profile; the account's forms are answered and a deleted
-// card stays empty.
+// open ground, and the slime's battles are fought in its sight; every item
+// sells for half its price; every wanderer's greeting fits his profile; the
+// account's forms are answered and a deleted card stays empty.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -45,11 +45,13 @@
 #include "intro/IntroLayer.h"
 #include "net/PacketAssembler.h"
 #include "platform/Clock.h"
+#include "platform/Crt.h"
 #include "platform/Settings.h"
 #include "platform/Socket.h"
 #include "rules/CalcData.h"
 #include "rules/ItemData.h"
 #include "support/ClientProcess.h"
+#include "demoserver/DemoBattle.h"
 #include "demoserver/DemoServer.h"
 #include "support/Harness.h"
 #include "support/SampleTown.h"
@@ -64,6 +66,7 @@
 #include "world/ObjLayer.h"
 #include "world/StageLoader.h"
 #include "world/StageTables.h"
+#include "world/TileGeometry.h"
 
 namespace {
 
@@ -589,6 +592,62 @@ TEST(SampleWorldStages, EveryStageLoadsWithItsWaysOnOpenGround)
             }
     }
     EXPECT_TRUE(h.Boxes().empty());
+}
+
+// The tide slime's battles are fought on open ground. Every cell of the
+// battle's area that the player can walk to from the centre (one more than
+// the 16 walking keeps to, for a dash through the slime at its edge) lies in
+// the slime's sight: the straight line the path stepper takes from it
+// crosses nothing. And wherever the client's own walk sets the player down
+// (every walk length, many walks), the slime comes up to him by that line.
+TEST(SampleWorldStages, EveryTideSlimeBattleIsFoughtInTheSlimesSight)
+{
+    using M = DemoMonster;
+    CTestArchive archive(CSampleWorld::Builder(), false);
+    CHarness h{5000};
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.RunUntil([] { return g_firstFrameDone != 0; }));
+    ASSERT_EQ(LoadStage(0), 1);
+    CObjLayer* layer = g_pView->m_pObjLayer;
+    layer->RemoveAllNpcs();  // as entering the battle does
+    auto inSight = [&](int x, int y) {
+        return WalkLine(M::kX, M::kY, x, y, [&](int cx, int cy) {
+            return (cx == x && cy == y) || layer->GetObjectCell(cx, cy) == kCellEmpty;
+        });
+    };
+    using Cell = std::pair<int, int>;
+    std::set<Cell> area = {{M::kBattleX, M::kBattleY}};
+    for (std::vector<Cell> todo(area.begin(), area.end()); !todo.empty();) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (GetChebyshevDistance(x + dx, y + dy, M::kBattleX, M::kBattleY) <= 17 &&
+                    layer->GetObjectCell(x + dx, y + dy) == kCellEmpty && area.insert({x + dx, y + dy}).second)
+                    todo.push_back({x + dx, y + dy});
+    }
+    EXPECT_TRUE(area.count({M::kX, M::kY}));
+    std::vector<Cell> hidden;
+    for (const auto& [x, y] : area)
+        if (!inSight(x, y))
+            hidden.push_back({x, y});
+    EXPECT_TRUE(hidden.empty()) << hidden.size() << " cells, such as " << hidden[0].first << "," << hidden[0].second;
+
+    BattleBlock block;
+    block.battle = M::kFirstBattle;
+    block.centreX = M::kBattleX;
+    block.centreY = M::kBattleY;
+    block.count = 1;  // the slime alone: walks of 2 to 12 steps
+    std::set<int> lengths;
+    for (unsigned seed = 0; seed < 3000; ++seed) {
+        plat::SRand(seed);
+        lengths.insert(plat::Rand() % 11 + 2);  // the walk's first draw
+        plat::SRand(seed);
+        int x = 0, y = 0;
+        layer->StartCell(block, x, y);
+        ASSERT_TRUE(inSight(x, y)) << "seed " << seed << ": " << x << "," << y;
+    }
+    EXPECT_EQ(lengths.size(), 11u);
 }
 
 // A dealer buys every item of the sample world back for half its price, as

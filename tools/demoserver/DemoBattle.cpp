@@ -8,7 +8,9 @@
 // instead of the attack, which a counter stance answers. It falls once
 // enough of the player's moves have landed, whenever they came, leaving
 // experience, money and an item; the client relays its special as it
-// comes. Leaving the battle's area ends it.
+// comes. Leaving the battle's area ends it. A fight that cannot go on (its
+// attacks never reach the player, and he never strikes it) it leaves, as a
+// fighter who logs out.
 #include <cstdlib>
 #include <vector>
 
@@ -26,7 +28,7 @@ namespace {
 using M = DemoMonster;
 
 constexpr uint8_t kCmdEnter = 3, kCmdStep = 10, kCmdChallenge = 24, kCmdJoinBattle = 27, kCmdBattle = 30;
-constexpr uint8_t kCmdDamage = 31, kCmdBattleMove = 32, kCmdLeaveArea = 34;
+constexpr uint8_t kCmdDamage = 31, kCmdBattleMove = 32, kCmdLeaveArea = 34, kCmdBattleLogout = 35;
 constexpr uint8_t kSubJoin = 1, kSubAttack = 4, kSubHit = 5, kSubResult = 6, kSubStatus = 7;
 constexpr uint8_t kSubSpecial = 154;
 constexpr uint8_t kSubGuardBreak = 13, kSubCounter = 14, kSubQuake = 20;
@@ -39,6 +41,10 @@ constexpr uint32_t kFirstTurnMs = 1500;
 // a few tries the turn passes.
 constexpr uint32_t kTurnMs = 4000;
 constexpr int kAttackTries = 3;
+// A player who neither answered its attack nor strikes it in this long has
+// the next turn; after this many such turns in a row the monster leaves.
+constexpr uint32_t kIdleTurnMs = 10000;
+constexpr int kUnansweredTurns = 2;
 // A quake's report comes once it has risen and shaken: awaited longer.
 constexpr uint32_t kQuakeMs = 6000;
 // A miss of the player's attack is reported at its swing: a move not
@@ -141,8 +147,22 @@ public:
                     m_due = now + Attack();
                 } else {
                     m_phase = kPlayerTurn;
+                    m_due = now + kIdleTurnMs;
+                    m_unanswered += m_quake ? 0 : 1;
                 }
             }
+            break;
+        case kPlayerTurn:
+            if (m_unanswered == 0 || !Due(now))
+                break;
+            if (m_unanswered < kUnansweredTurns) {
+                StartMonsterTurn(now);
+                break;
+            }
+            // [35][u16 id]: it leaves the battle, which is then the player's.
+            m_phase = kWon;
+            m_moves.clear();
+            m_server.Send(CByteWriter().U8(kCmdBattleLogout).U16(M::kId).Buffer());
             break;
         case kResolving:
             if (Due(now))
@@ -176,6 +196,7 @@ private:
         m_hits = 0;
         m_specials = 0;
         m_turns = 0;
+        m_unanswered = 0;
         CByteWriter w;
         w.U8(kCmdJoinBattle).U16(0).U16(m_battle).U16(M::kBattleX).U16(M::kBattleY);
         w.U16(M::kId).U8(1);
@@ -219,6 +240,7 @@ private:
         const bool fighting = m_phase == kPlayerTurn || m_phase == kMonsterTurn || m_phase == kResolving;
         if (!fighting || m_moves.size() >= kMaxMoves)
             return;
+        m_unanswered = 0;
         m_moves.push_back(Move{now + kResolveMs, false});
         if (m_phase == kPlayerTurn || (m_phase == kMonsterTurn && passesTurn)) {
             m_phase = kResolving;
@@ -260,8 +282,10 @@ private:
         case kSubHit:
             // The attacker after my id: the monster's attack hit or missed,
             // and the turn is the player's.
-            if (m_phase == kMonsterTurn && m_attackSent && r.U16() == M::kId)
+            if (m_phase == kMonsterTurn && m_attackSent && r.U16() == M::kId) {
                 m_phase = kPlayerTurn;
+                m_unanswered = m_quake ? m_unanswered : 0;
+            }
             return;
         case kSubAttack:
             // The target after my id: the player's attack; made before the
@@ -332,6 +356,9 @@ private:
     int m_hits = 0;
     int m_specials = 0;
     int m_turns = 0;
+    // The monster's attack turns in a row that went unanswered, with no
+    // move of the player's between them.
+    int m_unanswered = 0;
     uint16_t m_battle = 0;
     uint16_t m_battles = 0;
     uint32_t m_due = 0;

@@ -5,10 +5,11 @@
 
 struct DemoMonster {
     static constexpr uint16_t kId = 1001;
-    // On the open grass beyond the town's south gate, left of the road,
-    // clear of every structure.
+    // On the open grass down the road from the town's south gate, left of
+    // the road, far enough from the wall that the whole area of its battles
+    // (16 cells around the centre) is open ground in its sight.
     static constexpr int kX = 171;
-    static constexpr int kY = 319;
+    static constexpr int kY = 338;
     // The centre of its battles, where the client starts the player: up and
     // to the right of it on the screen, so that it stands in front of the
     // player, apart from him, and comes up to him from the side.

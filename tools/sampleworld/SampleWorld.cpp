@@ -81,9 +81,11 @@ constexpr uint8_t kHint = Grey(18);
 // The facility pages are written in the colour of the NPC lines, which is
 // dark (it has to read on the field): their panel is light.
 constexpr Shade kPage{Grey(31), Grey(28), Grey(20)};
-// The ranking's table is lighter still: the chat window's free points are
-// a mid pink.
-constexpr Shade kTable{kWhite, Grey(31), Grey(24)};
+// The ranking's table is black: the client writes its rows with the text
+// shadow, a near black that fills the holes of 0, 3, 8 and 9, so only a
+// ground it vanishes on lets those digits be told apart; its letters, in
+// the chat window's mid pink or the field's mid blue, read on black.
+constexpr Shade kTable{Grey(10), kBlack, Grey(0)};
 
 // A fixed pseudo-random sequence: the same world on every run.
 using Rng = CSampleWorld::Rng;
@@ -449,7 +451,10 @@ PixelMatrix NewCharacterPanel()
 {
     PixelMatrix m(303, 198, kKey);
     Panel(m, 0, 0, 303, 198, kStone);
-    L::DrawCentred(m, 151, 24, "NEW CHARACTER", kWhite, 2);
+    // While YES or NO is held (and while the refusal of a name is up) the
+    // client writes the card's "NEW Character Selected" over the panel from
+    // (82, 22) to (218, 31): the title keeps below it.
+    L::DrawCentred(m, 151, 64, "NEW CHARACTER", kWhite, 2);
     const FormFieldBox name[] = {{85, 123, 215, 137, "TYPE A NAME"}};
     FieldBoxes(m, name);
     Button(m, 5, 156, 53, 196, "NO", kWall);
@@ -690,21 +695,23 @@ Bytes WidgetFile(int frames, int w, int h, const std::string& label, const Shade
 constexpr uint8_t kLitEdge = C(5, 5, 1);
 
 // A row of items in one picture, each lettered with what it opens: a tab
-// bar (frame i is tab i, frame count + i the same tab under the pointer,
-// the frames after those are spare) or the game menu (frame i is item i).
-// A tab taller than wide is lettered downwards.
-Bytes ItemRowFile(int frames, int w, int h, const std::vector<std::string>& labels, const Shade& s)
+// bar (frame i is tab i, frame count + i the same tab under the pointer
+// unless the bar has no lit look, the frames after those are spare) or the
+// game menu (frame i is item i). A tab taller than wide is lettered
+// downwards.
+Bytes ItemRowFile(int frames, int w, int h, const std::vector<std::string>& labels, const Shade& s, bool lit = true)
 {
     const int count = static_cast<int>(labels.size());
     const bool column = h > w;
     for (const std::string& label : labels)
         RequireFit(label, column ? L::kWidth : L::TextWidth(label), column ? L::ColumnHeight(label) : L::kHeight, w, h);
     std::vector<SpriteFrameDef> defs;
+    const int named = lit ? 2 * count : count;
     for (int i = 0; i < frames; ++i) {
-        const bool lit = i >= count && i < 2 * count;
+        const bool under = i >= count && i < named;
         PixelMatrix m(static_cast<uint32_t>(w), static_cast<uint32_t>(h), s.mid);
-        FrameRect(m, 0, 0, w, h, lit ? kLitEdge : kWhite, lit ? 2 : 1);
-        const std::string& label = i < 2 * count ? labels[static_cast<size_t>(i % count)] : std::string();
+        FrameRect(m, 0, 0, w, h, under ? kLitEdge : kWhite, under ? 2 : 1);
+        const std::string& label = i < named ? labels[static_cast<size_t>(i % count)] : std::string();
         if (column)
             L::DrawColumn(m, w / 2, h / 2, label, kWhite);
         else
@@ -840,7 +847,7 @@ PixelMatrix TransferWindow()
     L::DrawCentred(m, 283, 134, "+1000", kCaption);
     L::Draw(m, 16, 144, "SHARE OF MONEY", kCaption);
     L::DrawCentred(m, 165, 166, "< TAKES 1000 OFF WHILE OVER 1000", kHint);
-    L::DrawCentred(m, 165, 177, "> ADDS 1000 WHILE YOU HAVE MORE", kHint);
+    L::DrawCentred(m, 165, 177, "> ADDS 1000 WHILE IT STAYS UNDER YOUR MONEY", kHint);
     return m;
 }
 
@@ -983,7 +990,7 @@ PixelMatrix RankingWindow()
     PixelMatrix m = Sheet(460, 340, "RANKING");
     // The client writes its rows (from (10, 100), 25 pixels apart) in the
     // colour its text was left in: the chat window's free points' (a mid
-    // pink) or the field's (a mid blue). Both read on a light table.
+    // pink) or the field's (a mid blue), both over the text shadow.
     Panel(m, 4, 94, 456, 252, kTable);
     L::Draw(m, 100 - L::TextWidth("LEVEL"), 82, "LEVEL", kCaption);
     L::Draw(m, 196, 82, "NAME", kCaption);
@@ -1703,7 +1710,7 @@ CArchiveBuilder CSampleWorld::Builder()
         const char* label;
     };
     const Widget widgets[] = {
-        {"HQTab.slr", 16, 70, 32, "HQ"},                {"BullTab.slr", 16, 70, 32, "BOARDS"},
+        {"HQTab.slr", 16, 70, 32, "HQ"},
         {"BullWin.slr", 1, 608, 448, "BULLETIN BOARD"},
         {"MailWin.slr", 1, 608, 448, "MAIL"},           {"BullReadWin.slr", 1, 612, 448, "BULLETIN"},
         {"MailReadWin.slr", 1, 612, 448, "LETTER"},     {"SearchDat.slr", 4, 60, 24, "DATE"},
@@ -1781,6 +1788,9 @@ CArchiveBuilder CSampleWorld::Builder()
     b.Add("SimTab.slr", ItemRowFile(16, 32, 70, {"HQ", "STATUS", "ABILITY", "ITEMS", "MENU"}, kStone));
     b.Add("AblTab.slr", ItemRowFile(16, 32, 70, {"ACTION", "REACTION", "SUPPORT"}, kStone));
     b.Add("GameMenu.slr", ItemRowFile(3, 200, 32, {"OPTIONS", "DELETE CHARACTER", "LEAVE THE GAME"}, kStone));
+    // The board list's tab: the frame each kind of list selects (notices,
+    // the free board, the bug reports, the mail) named for it, none lit.
+    b.Add("BullTab.slr", ItemRowFile(16, 70, 32, {"NOTICES", "FREE", "BUGS", "MAIL"}, kStone, false));
     // The windows whose values the client writes at fixed places, named
     // there.
     b.Add("StatusWin.slr", PictureFile(StatusWindow()));
