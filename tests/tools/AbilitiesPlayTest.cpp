@@ -20,6 +20,7 @@
 #include "core/AnimSpriteSet.h"
 #include "core/PaletteManager.h"
 #include "sampleworld/SampleFigure.h"
+#include "sampleworld/SampleWorld.h"
 #include "rules/AbilitySet.h"
 #include "rules/AbilityTable.h"
 #include "rules/CalcData.h"
@@ -48,6 +49,8 @@ constexpr int kFreshTurn = 1500;
 constexpr int kFieldRows = 418;
 // A pose shows in a frame with at least this many of its pixels.
 constexpr int kShown = 8;
+// The armed pointer's own colour shows in this many of its pixels.
+constexpr int kArmedShown = 30;
 // The fire storm's picture stands this far over its cell.
 constexpr int kStormLift = 160;
 // The sample world's effect rings are drawn in the water's light and middle.
@@ -282,10 +285,11 @@ struct Dash {
 }  // namespace
 
 // The warrior, the hero on the first card, uses his counter and his three
-// dashes. The counter: in his turn he strikes the slime, then takes the
-// stance; the slime's next turn calls its quake on him, and the stance
-// strikes back (told with stance value 1). Each dash: back from the slime,
-// the flight toward it and the dash drawn, the server told with his sums.
+// dashes. The counter: in his turn, while the slime waits, he takes the
+// stance; the slime answers it with its quake, and the stance strikes back
+// (told with stance value 1) instead of taking the blow. Each dash: back
+// from the slime, the flight toward it and the dash drawn, the server told
+// with his sums.
 TEST(AbilitiesPlay, TheWarriorsCounterAndDashesPlay)
 {
     CSampleTown town;
@@ -311,31 +315,30 @@ TEST(AbilitiesPlay, TheWarriorsCounterAndDashesPlay)
     EXPECT_GE(mpAtStart, GetAbilityMpCost(kAbilityPowerBreak, rec) + GetAbilityMpCost(kAbilityGuardBreak, rec) +
                              GetAbilityMpCost(kAbilityCounterBreak, rec) + GetAbilityMpCost(kAbilityPowerBreakII, rec));
 
-    // The counter.
-    bool struck = false;
-    for (int cycle = 0; cycle < 4 && !struck; ++cycle) {
-        ASSERT_TRUE(ReadyForTurn(town)) << "cycle " << cycle;
+    // The counter, in a turn that begins after the slime's first attack has
+    // landed or missed: the slime waits for his move.
+    const size_t battleFrom = game.Taken(30).size();
+    ASSERT_TRUE(ReadyForTurn(town));
+    if (BattleSubs(game, battleFrom, 5).empty()) {
+        ASSERT_TRUE(town.h.RunUntil([&] { return !BattleSubs(game, battleFrom, 5).empty(); }, 100000));
+        ASSERT_TRUE(ReadyForTurn(town));
+    }
+    {
         CCharacter* slime = Slime();
-        int sx = 0, sy = 0;
-        BodyOnScreen(*slime, sx, sy);
-        town.ClickAt(sx, sy);
-        ASSERT_TRUE(town.h.RunUntil([] { return Standing(Me()) && Me()->GetOrder() == CCreature::orderStand; }, 20000));
         const size_t from = game.Taken(30).size();
-        const int mp = rec.I32(R::kMp), slimeHp = slime->GetCharRecord().I32(R::kHp);
+        const int mp = rec.I32(R::kMp), hp = rec.I32(R::kHp), slimeHp = slime->GetCharRecord().I32(R::kHp);
         const Played p = Use(town, kAbilityCounterBreak, *slime, {F::kCounterMark}, 10);
         ASSERT_TRUE(p.started);
         EXPECT_EQ(rec.I32(R::kMp), mp - GetAbilityMpCost(kAbilityCounterBreak, rec));
         const std::vector<Bytes> counters = BattleSubs(game, from, 14);
-        if (counters.empty())
-            continue;  // a plain attack broke the stance: the quake comes next turn
-        struck = true;
+        ASSERT_FALSE(counters.empty()) << "the slime's quake met the stance";
         EXPECT_EQ(counters[0], Concat({Header(14, 17), Id(kMe), Id(M::kId),
                                        Sums(rec, {R::kStrength, R::kAgility, R::kCourage}), {1}}));
         EXPECT_TRUE(BattleSubs(game, from, 5).empty()) << "the quake is struck back, not taken";
+        EXPECT_EQ(rec.I32(R::kHp), hp);
         EXPECT_LT(slime->GetCharRecord().I32(R::kHp), slimeHp) << "the counter hits";
         EXPECT_GT(p.frames[0], 1) << "the stance and the strike are drawn";
     }
-    EXPECT_TRUE(struck) << "the slime's quake met the stance";
 
     // The dashes, each in a turn of its own.
     const Dash dashes[] = {
@@ -371,10 +374,10 @@ TEST(AbilitiesPlay, TheWarriorsCounterAndDashesPlay)
 }
 
 // The mage, on the third card, calls the fire storm and the quake on the
-// slime: the raise, hold and lower drawn; the storm's picture stands over
-// the slime's cell and strikes it; the quake shakes the field while the
-// mage stands, and strikes it too. The server is told the cell and the
-// mage's constitution, wisdom and courage.
+// slime, the armed pointer over it: the raise, hold and lower drawn; the
+// storm's picture stands over the slime's cell and strikes it; the quake
+// shakes the field while the mage stands, and strikes it too. The server
+// is told the cell and the mage's constitution, wisdom and courage.
 TEST(AbilitiesPlay, TheMagesStormAndQuakePlay)
 {
     CSampleTown town;
@@ -392,6 +395,27 @@ TEST(AbilitiesPlay, TheMagesStormAndQuakePlay)
         ASSERT_TRUE(ReadyForTurn(town));
         CCharacter* slime = Slime();
         const int gx = slime->GetTileX(), gy = slime->GetTileY();
+        if (id == kAbilityFireStorm) {
+            // Armed, the pointer over the slime is the armed one; a right
+            // click on the field puts the ability away, and the plain
+            // pointer is back.
+            int sx = 0, sy = 0;
+            BodyOnScreen(*slime, sx, sy);
+            auto armed = [&] {
+                return Count(town.h.Platform().video.lastPresent, {CSampleWorld::kArmedCursor}, sx, sy, sx + 20,
+                             sy + 20);
+            };
+            town.h.MouseMove(sx, sy);
+            town.h.RunForMs(70);
+            const int plain = armed();
+            ASSERT_TRUE(Arm(town, id));
+            town.h.MouseMove(sx, sy);
+            town.h.RunForMs(70);
+            EXPECT_GE(armed(), plain + kArmedShown) << "the armed pointer";
+            RightClickAt(town, sx, sy);
+            EXPECT_EQ(Me()->GetAbilitySet().GetSelectedCategory(), 0);
+            EXPECT_EQ(armed(), plain) << "the plain pointer";
+        }
         const int mp = rec.I32(R::kMp), slimeHp = slime->GetCharRecord().I32(R::kHp);
         const size_t from = game.Taken(30).size();
         // The storm's rings over the ground's own colours there.

@@ -4,8 +4,9 @@
 // the join of a battle beside it; then the two take turns: the monster
 // attacks (the client rolls the hit and reports it), and waits for the
 // player's attack (a miss is reported as no damage) or an ability that
-// strikes it. Against a seasoned player some of its turns call a quake
-// instead of the attack, which a counter stance answers. It falls once
+// strikes it, or one that does not (a stance). Against a seasoned player
+// some of its turns call a quake instead of the attack, and so does its
+// answer to a stance, which a counter stance strikes back. It falls once
 // enough of the player's moves have landed, whenever they came, leaving
 // experience, money and an item; the client relays its special as it
 // comes. Leaving the battle's area ends it. A fight that cannot go on (its
@@ -195,8 +196,9 @@ private:
         m_moves.clear();
         m_hits = 0;
         m_specials = 0;
-        m_turns = 0;
         m_unanswered = 0;
+        m_turnsSinceQuake = 0;
+        m_mp = -1;
         CByteWriter w;
         w.U8(kCmdJoinBattle).U16(0).U16(m_battle).U16(M::kBattleX).U16(M::kBattleY);
         w.U16(M::kId).U8(1);
@@ -279,6 +281,24 @@ private:
                               .U16(CSampleMonster::kStat).Buffer());
             StartMonsterTurn(now + kFirstTurnMs);
             return;
+        case kSubStatus: {
+            // [u16 HP][u16 MP] after my id. MP paid while the monster waits
+            // is an ability of the player's that does not strike it (a
+            // stance, a healing; one that strikes has already ended the
+            // wait): a move too, which the monster answers at once with its
+            // quake, while a stance lasts (until the player's turn runs out).
+            r.U16();
+            const int mp = r.U16();
+            if (from != CDemoServer::kPlayerId || !r.Ok())
+                return;
+            const bool paid = m_mp >= 0 && mp < m_mp;
+            m_mp = mp;
+            if (paid && m_phase == kPlayerTurn) {
+                m_unanswered = 0;
+                StartMonsterTurn(now, true);
+            }
+            return;
+        }
         case kSubHit:
             // The attacker after my id: the monster's attack hit or missed,
             // and the turn is the player's.
@@ -307,14 +327,19 @@ private:
         }
     }
 
-    void StartMonsterTurn(uint32_t at)
+    // A turn that answers a move that did not strike it is a quake, as is
+    // every kQuakeTurns-th turn since the last quake.
+    void StartMonsterTurn(uint32_t at, bool answersStance = false)
     {
         m_phase = kMonsterTurn;
         m_attackSent = false;
         m_tries = 0;
         m_due = at;
-        ++m_turns;
-        m_quake = m_turns % M::kQuakeTurns == 0 && m_server.Record().I32(CharacterRecord::kLevel) >= M::kQuakeLevel;
+        ++m_turnsSinceQuake;
+        m_quake = (answersStance || m_turnsSinceQuake >= M::kQuakeTurns) &&
+                  m_server.Record().I32(CharacterRecord::kLevel) >= M::kQuakeLevel;
+        if (m_quake)
+            m_turnsSinceQuake = 0;
     }
 
     // [4][u16 attacker][u16 target][u16 strength][u16 agility][u16 courage]
@@ -355,10 +380,12 @@ private:
     int m_tries = 0;
     int m_hits = 0;
     int m_specials = 0;
-    int m_turns = 0;
     // The monster's attack turns in a row that went unanswered, with no
     // move of the player's between them.
     int m_unanswered = 0;
+    int m_turnsSinceQuake = 0;
+    // The MP the player last reported; -1 before its first report.
+    int m_mp = -1;
     uint16_t m_battle = 0;
     uint16_t m_battles = 0;
     uint32_t m_due = 0;

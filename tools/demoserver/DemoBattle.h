@@ -29,8 +29,10 @@ struct DemoMonster {
     static constexpr int kHits = 3;
     static constexpr int kMaxHits = 8;
     // Against a player of kQuakeLevel or more, every kQuakeTurns-th of its
-    // turns calls its quake on the player's cell instead of its attack; the
-    // quake carries its constitution and wisdom (its kind's) and courage.
+    // turns, and the turn that answers an ability of the player's that does
+    // not strike it (a stance), calls its quake on the player's cell instead
+    // of its attack; the quake carries its constitution and wisdom (its
+    // kind's) and courage.
     static constexpr int kQuakeLevel = 10;
     static constexpr int kQuakeTurns = 2;
     // What it leaves to its killer.

@@ -1147,15 +1147,30 @@ Bytes TechCubeFile()
     return CSpriteWriter::SlrFile(defs);
 }
 
+// The pointer: an arrow whose tip is the point it stands for. Frame 1 is
+// the plain pointer; frame 5, which the game shows while an ability is armed
+// (and from the class chooser until PLAY), is a pink arrow with a ring, a
+// target's mark, at its foot.
 Bytes CursorFile(const std::string& name)
 {
+    constexpr int kArmed = CSampleWorld::kArmedCursorFrame;
     std::vector<TileDef> tiles;
     for (int i = 0; i < 8; ++i) {
-        PixelMatrix m(16, 16, kKey);
+        PixelMatrix m(20, 20, kKey);
+        auto put = [&m](int x, int y, uint8_t c) { m.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = c; };
+        const uint8_t fill = i == 0 ? kWhite : i == kArmed ? CSampleWorld::kArmedCursor : C(5, 5 - i % 3, 1);
         for (int y = 0; y < 14; ++y)
             for (int x = 0; x <= y / 2 + y / 4 && x < 10; ++x)
-                m.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) =
-                    (x == 0 || x == y / 2 + y / 4 || y == 13) ? kBlack : (i == 0 ? kWhite : C(5, 5 - i % 3, 1));
+                put(x, y, (x == 0 || x == y / 2 + y / 4 || y == 13) ? kBlack : fill);
+        // The ring: radius 4 to 5 around (13.5, 13.5), edged in black.
+        for (int y = 8; y < 20 && i == kArmed; ++y)
+            for (int x = 8; x < 20; ++x) {
+                const int d = (2 * x - 27) * (2 * x - 27) + (2 * y - 27) * (2 * y - 27);
+                if (d >= 64 && d <= 100)
+                    put(x, y, CSampleWorld::kArmedCursor);
+                else if (d >= 36 && d <= 140)
+                    put(x, y, kBlack);
+            }
         tiles.push_back(TileDef{0, CRleEncoder::Encode(m, kKey)});
     }
     return CSpriteWriter::TileFile(name, tiles);

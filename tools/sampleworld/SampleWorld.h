@@ -23,6 +23,11 @@ public:
     // A stage table's path without "data\" and the extension.
     static std::string BareName(std::string path);
 
+    // The pointer's frame the game shows while an ability is armed, and
+    // the colour only that frame is drawn in.
+    static constexpr int kArmedCursorFrame = 5;
+    static constexpr uint8_t kArmedCursor = 5 * 36 + 1 * 6 + 3;
+
     // The drawings' generator: the same numbers for a seed on every run.
     struct Rng {
         uint32_t s;
