@@ -425,3 +425,28 @@ TEST(SampleWorldBattle, TheTideSlimeIsChallengedFoughtAndLeftByClicks)
 }
 
 
+
+// A player who walks off in a battle and strikes no more is not left
+// waiting: once his turn has passed, the slime takes the next and its
+// attack (or quake) comes at him where he stands.
+TEST(SampleWorldBattle, TheTideSlimeComesAtAPlayerWhoWalkedOff)
+{
+    CSampleTown town;
+    ASSERT_TRUE(town.LogIn(false));
+    CHarness& h = town.h;
+    const size_t battles = town.game.Taken(30).size();
+    ASSERT_TRUE(ChallengeTheTideSlime(town));
+    auto reports = [&] { return BattleSubs(town.game, battles, 5).size(); };
+    ASSERT_TRUE(h.RunUntil([&] { return reports() > 0; }, 30000)) << "its first attack";
+    const CCharacter* monster = Layer()->FindCharacterById(M::kId);
+    ASSERT_NE(monster, nullptr);
+    // Three cells off, away from it, and no more clicks.
+    const int dx = Me()->GetTileX() >= monster->GetTileX() ? 3 : -3;
+    int sx = 0, sy = 0;
+    CSampleTown::CellOnScreen(Me()->GetTileX() + dx, Me()->GetTileY(), sx, sy);
+    town.ClickAt(sx, sy);
+    const size_t before = reports();
+    EXPECT_TRUE(h.RunUntil([&] { return reports() > before; }, 40000)) << "it comes at me again";
+    EXPECT_NE(Layer()->m_inBattle, 0u);
+    EXPECT_EQ(town.game.Dropped(), 0);
+}

@@ -42,8 +42,9 @@ constexpr uint32_t kFirstTurnMs = 1500;
 // a few tries the turn passes.
 constexpr uint32_t kTurnMs = 4000;
 constexpr int kAttackTries = 3;
-// A player who neither answered its attack nor strikes it in this long has
-// the next turn; after this many such turns in a row the monster leaves.
+// A player who does not strike it in this long has had his turn: the
+// monster takes the next and comes up to him wherever he has walked. After
+// this many turns in a row whose attacks went unanswered it leaves.
 constexpr uint32_t kIdleTurnMs = 10000;
 constexpr int kUnansweredTurns = 2;
 // A quake's report comes once it has risen and shaken: awaited longer.
@@ -154,7 +155,7 @@ public:
             }
             break;
         case kPlayerTurn:
-            if (m_unanswered == 0 || !Due(now))
+            if (!Due(now))
                 break;
             if (m_unanswered < kUnansweredTurns) {
                 StartMonsterTurn(now);
@@ -304,6 +305,7 @@ private:
             // and the turn is the player's.
             if (m_phase == kMonsterTurn && m_attackSent && r.U16() == M::kId) {
                 m_phase = kPlayerTurn;
+                m_due = now + kIdleTurnMs;
                 m_unanswered = m_quake ? m_unanswered : 0;
             }
             return;
