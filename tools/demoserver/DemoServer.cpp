@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/HandOff.h"
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
 #include "intro/AccountRecord.h"
@@ -402,11 +403,11 @@ bool CDemoServer::TakeHandOff()
         tokens.push_back(text.substr(pos, end - pos));
         pos = end;
     }
-    if (tokens.size() < 11 && text.size() <= kMaxHandOff)
+    if (tokens.size() < kHandOffTokens && text.size() <= kMaxHandOff)
         return false;
     m_framing = true;
     m_in.clear();
-    if (tokens.size() == 11 && tokens[0] == "tolmar" && tokens[8] == "ombrix") {
+    if (tokens.size() == kHandOffTokens && tokens[0] == "tolmar" && tokens[8] == "ombrix") {
         Send({'~', '0'});
         return true;
     }
